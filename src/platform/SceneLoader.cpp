@@ -1,0 +1,436 @@
+#include "platform/SceneLoader.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/Component.h"
+#include "platform/Reflect.h"
+#include "platform/World.h"
+
+namespace fs = std::filesystem;
+
+namespace nw {
+
+std::string DefaultContentDir() {
+  if (const char* env = std::getenv("NW_CONTENT_DIR"); env && *env) return env;
+#ifdef NW_SOURCE_DIR
+  return std::string(NW_SOURCE_DIR) + "/content";
+#else
+  return "content";
+#endif
+}
+
+Resources::Resources(World& world) : world_(world), contentDir_(DefaultContentDir()) {}
+Resources::~Resources() = default;
+
+namespace {
+// Names come from content; keep them inside the content folder.
+bool SafeName(const std::string& n) {
+  return !n.empty() && n.front() != '/' && n.find("..") == std::string::npos &&
+         n.find('\\') == std::string::npos;
+}
+
+std::vector<std::string> ListYaml(const std::string& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    if (it->path().extension() != ".yaml") continue;
+    auto rel = fs::relative(it->path(), dir, ec).replace_extension("");
+    out.push_back(rel.generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+}  // namespace
+
+std::string Resources::ScenePath(const std::string& name) const {
+  return contentDir_ + "/scenes/" + name + ".yaml";
+}
+std::string Resources::PrefabFile(const std::string& path) const {
+  return contentDir_ + "/prefabs/" + path + ".yaml";
+}
+bool Resources::HasScene(const std::string& name) const {
+  std::error_code ec;
+  return SafeName(name) && fs::is_regular_file(ScenePath(name), ec);
+}
+bool Resources::HasPrefab(const std::string& path) const {
+  std::error_code ec;
+  return SafeName(path) && fs::is_regular_file(PrefabFile(path), ec);
+}
+std::vector<std::string> Resources::SceneNames() const { return ListYaml(contentDir_ + "/scenes"); }
+std::vector<std::string> Resources::PrefabPaths() const {
+  return ListYaml(contentDir_ + "/prefabs");
+}
+
+const YAML::Node* Resources::LoadFile(const std::string& path, std::string* error) {
+  auto it = cache_.find(path);
+  if (it != cache_.end()) return it->second.get();
+  try {
+    auto node = std::make_unique<YAML::Node>(YAML::LoadFile(path));
+    const YAML::Node* raw = node.get();
+    cache_[path] = std::move(node);
+    return raw;
+  } catch (const YAML::Exception& e) {
+    *error = path + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
+  } catch (const std::exception& e) {
+    *error = path + ": " + e.what();
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Reads the fields of one component from its YAML map and reports keys nobody declared.
+class FieldLoader : public Reflector {
+ public:
+  FieldLoader(const YAML::Node& map, LoadContext& ctx) : map_(map), ctx_(ctx) {}
+  std::set<std::string> used{"type", "enabled"};
+
+ protected:
+  void OnField(const char* name, FieldBase& f) override {
+    const YAML::Node v = map_[name];
+    if (!v) return;
+    used.insert(name);
+    f.Read(v, ctx_);
+  }
+
+ private:
+  const YAML::Node& map_;
+  LoadContext& ctx_;
+};
+
+bool ReadVec(const YAML::Node& n, LoadContext& ctx, Vec3& out, bool allowScalar) {
+  if (allowScalar && n.IsScalar()) {
+    float f = 0;
+    FieldCodec<float>::Read(n, f, ctx);
+    out = {f, f, f};
+    return true;
+  }
+  if (!n.IsSequence() || n.size() < 2 || n.size() > 3) {
+    ctx.Error(n, "expected [x, y] or [x, y, z]");
+    return false;
+  }
+  float v[3] = {out.x, out.y, out.z};
+  for (size_t i = 0; i < n.size(); ++i) FieldCodec<float>::Read(n[i], v[i], ctx);
+  out = {v[0], v[1], v[2]};
+  return true;
+}
+
+Vec2 ReadVec2(const YAML::Node& n, LoadContext& ctx, Vec2 fallback) {
+  Vec2 v = fallback;
+  FieldCodec<Vec2>::Read(n, v, ctx);
+  return v;
+}
+
+}  // namespace
+
+void Resources::ApplyObjectKeys(const YAML::Node& n, GameObject& go, LoadContext& ctx,
+                                bool isPrefabUse) {
+  static const std::set<std::string> kKeys = {"name",     "active",   "tag",        "position",
+                                              "scale",    "rotation", "rect",       "components",
+                                              "children", "prefab",   "layoutIndex"};
+  for (auto it = n.begin(); it != n.end(); ++it) {
+    std::string key = it->first.as<std::string>("");
+    if (!kKeys.count(key)) ctx.Error(it->first, "unknown object key '" + key + "'");
+  }
+  if (n["name"]) FieldCodec<std::string>::Read(n["name"], go.name, ctx);
+  if (n["tag"]) FieldCodec<std::string>::Read(n["tag"], go.tag, ctx);
+  if (n["active"]) {
+    bool a = true;
+    FieldCodec<bool>::Read(n["active"], a, ctx);
+    go.SetActive(a);
+  }
+  Transform& t = go.transform();
+  if (const YAML::Node r = n["rect"]) {
+    t.MakeRect();
+    if (!r.IsMap()) {
+      ctx.Error(r, "rect must be a map");
+    } else {
+      static const std::set<std::string> kRect = {"anchorMin", "anchorMax", "anchor", "pivot",
+                                                  "pos",       "size",      "stretch", "insets"};
+      for (auto it = r.begin(); it != r.end(); ++it) {
+        std::string key = it->first.as<std::string>("");
+        if (!kRect.count(key)) ctx.Error(it->first, "unknown rect key '" + key + "'");
+      }
+      if (r["stretch"]) {
+        bool s = false;
+        FieldCodec<bool>::Read(r["stretch"], s, ctx);
+        if (s) {
+          t.SetAnchorMin({0, 0});
+          t.SetAnchorMax({1, 1});
+          t.SetSizeDelta({0, 0});
+        }
+      }
+      if (r["anchor"]) {
+        Vec2 a = ReadVec2(r["anchor"], ctx, t.anchorMin());
+        t.SetAnchorMin(a);
+        t.SetAnchorMax(a);
+      }
+      if (r["anchorMin"]) t.SetAnchorMin(ReadVec2(r["anchorMin"], ctx, t.anchorMin()));
+      if (r["anchorMax"]) t.SetAnchorMax(ReadVec2(r["anchorMax"], ctx, t.anchorMax()));
+      if (r["pivot"]) t.SetPivot(ReadVec2(r["pivot"], ctx, t.pivot()));
+      if (r["pos"]) t.SetAnchoredPosition(ReadVec2(r["pos"], ctx, t.anchoredPosition()));
+      if (r["size"]) t.SetSizeDelta(ReadVec2(r["size"], ctx, t.sizeDelta()));
+      if (const YAML::Node ins = r["insets"]) {  // [left, bottom, right, top] from the anchors
+        std::vector<float> v;
+        FieldCodec<std::vector<float>>::Read(ins, v, ctx);
+        if (v.size() == 4) {
+          t.SetOffsetMin({v[0], v[1]});
+          t.SetOffsetMax({-v[2], -v[3]});
+        } else {
+          ctx.Error(ins, "insets are [left, bottom, right, top]");
+        }
+      }
+    }
+  }
+  if (n["position"]) {
+    Vec3 p = t.localPosition();
+    if (ReadVec(n["position"], ctx, p, false)) {
+      if (t.isRect())
+        t.SetAnchoredPosition(p.xy());
+      else
+        t.SetLocalPosition(p);
+    }
+  }
+  if (n["scale"]) {
+    Vec3 s = t.localScale();
+    if (ReadVec(n["scale"], ctx, s, true)) {
+      if (n["scale"].IsSequence() && n["scale"].size() == 2) s.z = 1;
+      t.SetLocalScale(s);
+    }
+  }
+  if (n["rotation"]) {
+    float r = 0;
+    FieldCodec<float>::Read(n["rotation"], r, ctx);
+    t.SetLocalEulerZ(r);
+  }
+  (void)isPrefabUse;
+}
+
+void Resources::AddComponents(const YAML::Node& list, GameObject& go, LoadContext& ctx) {
+  if (!list.IsSequence()) {
+    ctx.Error(list, "components must be a list");
+    return;
+  }
+  for (const YAML::Node& c : list) {
+    if (!c.IsMap() || !c["type"]) {
+      ctx.Error(c, "a component needs a 'type'");
+      continue;
+    }
+    std::string type;
+    FieldCodec<std::string>::Read(c["type"], type, ctx);
+    // A prefab use may set fields of a component the prefab already has.
+    Component* comp = nullptr;
+    for (auto& existing : go.components())
+      if (type == existing->TypeName()) comp = existing.get();
+    if (!comp) comp = go.AddComponentByName(type);
+    if (!comp) {
+      ctx.Error(c["type"], "unknown component '" + type + "'");
+      continue;
+    }
+    if (c["enabled"]) {
+      bool e = true;
+      FieldCodec<bool>::Read(c["enabled"], e, ctx);
+      comp->SetEnabled(e);
+    }
+    FieldLoader loader(c, ctx);
+    comp->Reflect(loader);
+    for (auto it = c.begin(); it != c.end(); ++it) {
+      std::string key = it->first.as<std::string>("");
+      if (!loader.used.count(key))
+        ctx.Error(it->first, "component " + type + " has no field '" + key + "'");
+    }
+  }
+}
+
+std::unique_ptr<GameObject> Resources::BuildObject(const YAML::Node& n, LoadContext& ctx,
+                                                   int depth) {
+  if (!n.IsMap()) {
+    ctx.Error(n, "an object must be a map");
+    return nullptr;
+  }
+  if (depth > 64) {
+    ctx.Error(n, "objects nested too deeply");
+    return nullptr;
+  }
+  std::unique_ptr<GameObject> go;
+  if (const YAML::Node p = n["prefab"]) {
+    std::string path;
+    FieldCodec<std::string>::Read(p, path, ctx);
+    if (std::find(prefabStack_.begin(), prefabStack_.end(), path) != prefabStack_.end()) {
+      ctx.Error(p, "prefab '" + path + "' contains itself");
+      return nullptr;
+    }
+    std::vector<std::string> errors;
+    prefabStack_.push_back(path);
+    go = BuildPrefab(path, nullptr, &errors);
+    prefabStack_.pop_back();
+    for (auto& e : errors) ctx.Error(p, "in prefab '" + path + "': " + e);
+    if (!go) return nullptr;
+  } else {
+    go = std::make_unique<GameObject>("GameObject");
+  }
+  ApplyObjectKeys(n, *go, ctx, static_cast<bool>(n["prefab"]));
+  if (const YAML::Node comps = n["components"]) AddComponents(comps, *go, ctx);
+  if (const YAML::Node kids = n["children"]) {
+    if (!kids.IsSequence()) {
+      ctx.Error(kids, "children must be a list");
+    } else {
+      for (const YAML::Node& k : kids) {
+        auto child = BuildObject(k, ctx, depth + 1);
+        if (!child) continue;
+        child->parent_ = go.get();
+        if (go->transform().isRect() && !k["rect"] && !k["prefab"]) child->transform().MakeRect();
+        go->children_.push_back(std::move(child));
+      }
+    }
+  }
+  return go;
+}
+
+bool Resources::Resolve(LoadContext& ctx, const std::vector<std::unique_ptr<GameObject>>& roots,
+                        GameObject* parent) {
+  for (auto& d : ctx.deferred()) {
+    std::string_view path = d.path;
+    GameObject* found = nullptr;
+    if (path == ".") {
+      found = roots.empty() ? nullptr : roots.front().get();
+    } else {
+      size_t slash = path.find('/');
+      std::string_view head = path.substr(0, slash);
+      for (auto& r : roots) {
+        if (r->name != head) continue;
+        found = slash == std::string_view::npos ? r.get() : r->Find(path.substr(slash + 1));
+        if (found) break;
+      }
+      // Inside a prefab, paths may also start below its root.
+      if (!found && roots.size() == 1 && slash != 0) found = roots.front()->Find(path);
+      if (!found && parent) found = parent->Find(path);
+      if (!found) found = world_.FindByPath(path);
+    }
+    if (!found) {
+      ctx.Error(d.line, "no object at path '" + d.path + "'");
+      continue;
+    }
+    if (!d.assign(found)) ctx.Error(d.line, "'" + d.path + "' has no " + d.what);
+  }
+  return ctx.ok();
+}
+
+bool Resources::BuildRoots(const YAML::Node& list, LoadContext& ctx,
+                           std::vector<std::unique_ptr<GameObject>>& out, GameObject* parent) {
+  if (!list.IsSequence()) {
+    ctx.Error(list, "'objects' must be a list");
+    return false;
+  }
+  std::vector<std::unique_ptr<GameObject>> built;
+  for (const YAML::Node& n : list)
+    if (auto go = BuildObject(n, ctx, 0)) built.push_back(std::move(go));
+  if (!ctx.ok() || !Resolve(ctx, built, parent)) return false;
+  for (auto& b : built) out.push_back(std::move(b));
+  return true;
+}
+
+namespace {
+bool Guard(LoadContext& ctx, const std::function<bool()>& body) {
+  try {
+    return body();
+  } catch (const YAML::Exception& e) {
+    ctx.Error(e.mark.line + 1, e.msg);
+  } catch (const std::exception& e) {
+    ctx.Error(0, e.what());
+  }
+  return false;
+}
+void Report(const LoadContext& ctx, std::vector<std::string>* errors) {
+  if (errors)
+    for (auto& e : ctx.errors()) errors->push_back(e);
+}
+}  // namespace
+
+bool Resources::BuildScene(const std::string& name, std::vector<std::unique_ptr<GameObject>>& out,
+                           std::vector<std::string>* errors) {
+  std::string file = ScenePath(name);
+  LoadContext ctx(file);
+  if (!HasScene(name)) {
+    ctx.Error(0, "no scene named '" + name + "'");
+    Report(ctx, errors);
+    return false;
+  }
+  std::string err;
+  const YAML::Node* root = LoadFile(file, &err);
+  if (!root) {
+    if (errors) errors->push_back(err);
+    return false;
+  }
+  std::vector<std::unique_ptr<GameObject>> built;
+  bool ok = Guard(ctx, [&] {
+    if (!root->IsMap() || !(*root)["objects"]) {
+      ctx.Error(*root, "a scene file needs 'objects:'");
+      return false;
+    }
+    return BuildRoots((*root)["objects"], ctx, built, nullptr);
+  });
+  Report(ctx, errors);
+  if (!ok || !ctx.ok()) return false;
+  for (auto& b : built) out.push_back(std::move(b));
+  return true;
+}
+
+std::unique_ptr<GameObject> Resources::BuildPrefab(const std::string& path, GameObject* parent,
+                                                   std::vector<std::string>* errors) {
+  std::string file = PrefabFile(path);
+  LoadContext ctx(file);
+  if (!HasPrefab(path)) {
+    ctx.Error(0, "no prefab '" + path + "'");
+    Report(ctx, errors);
+    return nullptr;
+  }
+  std::string err;
+  const YAML::Node* root = LoadFile(file, &err);
+  if (!root) {
+    if (errors) errors->push_back(err);
+    return nullptr;
+  }
+  std::vector<std::unique_ptr<GameObject>> built;
+  bool ok = Guard(ctx, [&] {
+    if (!root->IsMap() || !(*root)["object"]) {
+      ctx.Error(*root, "a prefab file needs 'object:'");
+      return false;
+    }
+    YAML::Node list(YAML::NodeType::Sequence);
+    list.push_back((*root)["object"]);
+    return BuildRoots(list, ctx, built, parent);
+  });
+  Report(ctx, errors);
+  if (!ok || !ctx.ok() || built.empty()) return nullptr;
+  return std::move(built.front());
+}
+
+bool Resources::BuildFromText(const std::string& yamlText, const std::string& label,
+                              std::vector<std::unique_ptr<GameObject>>& out,
+                              std::vector<std::string>* errors) {
+  LoadContext ctx(label);
+  std::vector<std::unique_ptr<GameObject>> built;
+  bool ok = Guard(ctx, [&] {
+    YAML::Node root = YAML::Load(yamlText);
+    if (!root.IsMap() || !root["objects"]) {
+      ctx.Error(root, "needs 'objects:'");
+      return false;
+    }
+    return BuildRoots(root["objects"], ctx, built, nullptr);
+  });
+  Report(ctx, errors);
+  if (!ok || !ctx.ok()) return false;
+  for (auto& b : built) out.push_back(std::move(b));
+  return true;
+}
+
+}  // namespace nw
