@@ -1,7 +1,19 @@
-#include "platform/World.h"
+// Nookwell: starts the game in a window, or headless with --headless.
+#include <cstdio>
+#include <string>
 
-int main() {
-  nw::World world;
-  world.Step(0.016f);
-  return 0;
+#include "platform/App.h"
+
+int main(int argc, char** argv) {
+  nw::AppOptions options;
+  std::string error;
+  if (!nw::ParseArgs(argc, argv, options, &error)) {
+    std::fprintf(stderr, "%s\nusage: nookwell [--headless] [--scene NAME] [--save-dir DIR] "
+                         "[--seed N] [--screenshot FILE --at SECONDS] [--seconds N]\n",
+                 error.c_str());
+    return 2;
+  }
+  nw::App app(options);
+  if (!app.Boot()) return 1;
+  return app.Run();
 }

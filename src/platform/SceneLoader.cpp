@@ -28,6 +28,11 @@ std::string DefaultContentDir() {
 Resources::Resources(World& world) : world_(world), contentDir_(DefaultContentDir()) {}
 Resources::~Resources() = default;
 
+void Resources::SetContentDir(std::string dir) {
+  contentDir_ = std::move(dir);
+  cache_.clear();
+}
+
 namespace {
 // Names come from content; keep them inside the content folder.
 bool SafeName(const std::string& n) {

@@ -33,10 +33,7 @@ class Resources {
  public:
   explicit Resources(World& world);
   ~Resources();
-  void SetContentDir(std::string dir) {
-    contentDir_ = std::move(dir);
-    cache_.clear();
-  }
+  void SetContentDir(std::string dir);
   const std::string& contentDir() const { return contentDir_; }
 
   bool HasScene(const std::string& name) const;

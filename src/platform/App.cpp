@@ -1,0 +1,126 @@
+#include "platform/App.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Log.h"
+#include "platform/SaveStore.h"
+#include "platform/SceneLoader.h"
+
+namespace nw {
+
+namespace {
+App* g_app = nullptr;
+
+bool ParseNumber(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+App* App::Current() { return g_app; }
+
+bool ParseArgs(int argc, char** argv, AppOptions& o, std::string* error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        if (error) *error = "missing value after " + a;
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    double d = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--save-dir") {
+      if (!value(o.saveDir)) return false;
+    } else if (a == "--content") {
+      if (!value(o.contentDir)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--seed" || a == "--at" || a == "--seconds" || a == "--width" ||
+               a == "--height") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, d) || d < 0) {
+        if (error) *error = "bad number for " + a + ": " + v;
+        return false;
+      }
+      if (a == "--seed") o.seed = static_cast<uint64_t>(d);
+      if (a == "--at") o.screenshotAt = d;
+      if (a == "--seconds") o.runSeconds = d;
+      if (a == "--width") o.width = static_cast<int>(d);
+      if (a == "--height") o.height = static_cast<int>(d);
+    } else {
+      if (error) *error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string DefaultSaveDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/nookwell";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/nookwell";
+  return "nookwell-save";
+}
+
+App::App(AppOptions options) : options_(std::move(options)) {
+  g_app = this;
+  std::string content = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
+  config_.Load(content + "/config.yaml");
+  saveDir_ = options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir;
+  store_ = std::make_unique<SaveStore>(std::filesystem::path(saveDir_) / SaveStore::kFileName);
+  world_ = std::make_unique<World>();
+  world_->resources().SetContentDir(content);
+  uint64_t seed = options_.seed;
+  if (seed == 0)
+    seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  world_->random().Seed(seed);
+  // Screen pixels: twice the points, as on a typical phone.
+  world_->SetScreenSize(options_.width * 2, options_.height * 2);
+}
+
+App::~App() {
+  world_.reset();
+  store_.reset();
+  if (g_app == this) g_app = nullptr;
+}
+
+bool App::Boot() {
+  std::string first = options_.scene.empty() ? config_.GetString("FirstScene", "Splash")
+                                             : options_.scene;
+  if (!world_->LoadSceneNow(first)) {
+    LogError("cannot start: scene '" + first + "' did not load");
+    return false;
+  }
+  return true;
+}
+
+int App::Run() { return options_.headless ? RunHeadless() : RunWindowed(*this); }
+
+int App::RunHeadless() {
+  const float dt = 1.0f / 60.0f;
+  double until = options_.runSeconds > 0 ? options_.runSeconds : 10.0;
+  if (!options_.screenshot.empty() && options_.runSeconds <= 0) until = options_.screenshotAt;
+  while (!quit_ && world_->time().unscaledTime + 1e-9 < until) world_->Step(dt);
+  if (!options_.screenshot.empty()) {
+    if (!CaptureScreen(*world_, world_->screenWidth(), world_->screenHeight(), options_.screenshot)) {
+      LogError("screenshot failed: " + options_.screenshot);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace nw

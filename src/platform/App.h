@@ -1,0 +1,67 @@
+// The running program: options, settings, the save store and the world, in a window or headless.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Config.h"
+#include "platform/World.h"
+
+namespace nw {
+
+class SaveStore;
+
+struct AppOptions {
+  bool headless = false;
+  std::string scene;        // first scene; empty: the config's FirstScene
+  std::string saveDir;      // empty: the platform's per-user data folder
+  std::string contentDir;   // empty: the default content folder
+  uint64_t seed = 0;        // 0: seeded from the clock
+  std::string screenshot;   // headless: write a PNG of the screen at `screenshotAt` seconds
+  double screenshotAt = 0;
+  double runSeconds = 0;    // headless: stop after this much game time (0: 10 s, or the shot)
+  int width = 414, height = 896;  // window size in points
+};
+
+// Parses the command line; returns false with a message for bad options.
+bool ParseArgs(int argc, char** argv, AppOptions& out, std::string* error);
+
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+  static App* Current();
+
+  World& world() { return *world_; }
+  SaveStore& store() { return *store_; }
+  Config& config() { return config_; }
+  const AppOptions& options() const { return options_; }
+  const std::string& saveDir() const { return saveDir_; }
+
+  // Loads the first scene. False when it cannot be loaded.
+  bool Boot();
+  // Runs until the window closes (windowed) or the time is up (headless).
+  int Run();
+  void Quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+ private:
+  int RunHeadless();
+  AppOptions options_;
+  Config config_;
+  std::string saveDir_;
+  std::unique_ptr<SaveStore> store_;
+  std::unique_ptr<World> world_;
+  bool quit_ = false;
+};
+
+// Provided by the SDL layer: the windowed frame loop, and a headless capture of the screen.
+int RunWindowed(App& app);
+bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& pngPath);
+
+// The platform's per-user data folder for the game ($XDG_DATA_HOME/nookwell or ~/.local/share).
+std::string DefaultSaveDir();
+
+}  // namespace nw
