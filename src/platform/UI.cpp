@@ -4,6 +4,7 @@
 
 #include "platform/Camera.h"
 #include "platform/World.h"
+#include "platform/text/RichText.h"
 
 namespace nw {
 
@@ -290,15 +291,7 @@ void RenderWorld(World& world, IRenderer& renderer) {
 
 namespace nw {
 int Text::VisibleLength() const {
-  // Counts code points outside rich-text tags.
-  int n = 0;
-  bool inTag = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (richText && c == '<') inTag = true;
-    if (!inTag && (c & 0xC0) != 0x80) ++n;
-    if (richText && c == '>') inTag = false;
-  }
-  return n;
+  if (!richText) return static_cast<int>(text::DecodeUtf8(text).size());
+  return text::VisibleLength(text);
 }
 }  // namespace nw
