@@ -145,7 +145,10 @@ struct FieldCodec<std::vector<T>> {
     v.resize(n.size());  // sized once: deferred references keep pointing at the elements
     for (size_t i = 0; i < n.size(); ++i) FieldCodec<T>::Read(n[i], v[i], ctx);
   }
-  static const char* Label() { return "list"; }
+  static const char* Label() {
+    static const std::string label = std::string("list of ") + FieldCodec<T>::Label();
+    return label.c_str();
+  }
 };
 
 class FieldBase {
