@@ -59,7 +59,7 @@ void LoadContext::DeferRef(const YAML::Node& at, std::string path, std::string w
     line = at.Mark().line + 1;
   } catch (...) {
   }
-  deferred_.push_back({line, std::move(path), std::move(what), std::move(assign)});
+  deferred_.push_back({line, std::move(path), std::move(what), std::move(assign), nullptr});
 }
 
 // Codecs -------------------------------------------------------------------------------------

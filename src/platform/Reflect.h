@@ -74,6 +74,7 @@ class LoadContext {
     std::string path;
     std::string what;
     std::function<bool(GameObject*)> assign;
+    GameObject* base = nullptr;  // root of the prefab the reference was written in, if any
   };
   std::vector<Deferred>& deferred() { return deferred_; }
 

@@ -269,15 +269,7 @@ std::unique_ptr<GameObject> Resources::BuildObject(const YAML::Node& n, LoadCont
   if (const YAML::Node p = n["prefab"]) {
     std::string path;
     FieldCodec<std::string>::Read(p, path, ctx);
-    if (std::find(prefabStack_.begin(), prefabStack_.end(), path) != prefabStack_.end()) {
-      ctx.Error(p, "prefab '" + path + "' contains itself");
-      return nullptr;
-    }
-    std::vector<std::string> errors;
-    prefabStack_.push_back(path);
-    go = BuildPrefab(path, nullptr, &errors);
-    prefabStack_.pop_back();
-    for (auto& e : errors) ctx.Error(p, "in prefab '" + path + "': " + e);
+    go = BuildPrefabInto(path, ctx, p);
     if (!go) return nullptr;
   } else {
     go = std::make_unique<GameObject>("GameObject");
@@ -305,7 +297,16 @@ bool Resources::Resolve(LoadContext& ctx, const std::vector<std::unique_ptr<Game
   for (auto& d : ctx.deferred()) {
     std::string_view path = d.path;
     GameObject* found = nullptr;
-    if (path == ".") {
+    if (d.base) {
+      size_t slash = path.find('/');
+      if (path == ".")
+        found = d.base;
+      else if (path.substr(0, slash) == d.base->name)
+        found = slash == std::string_view::npos ? d.base : d.base->Find(path.substr(slash + 1));
+      if (!found) found = d.base->Find(path);
+    }
+    if (found) {
+    } else if (path == ".") {
       found = roots.empty() ? nullptr : roots.front().get();
     } else {
       size_t slash = path.find('/');
@@ -389,30 +390,51 @@ bool Resources::BuildScene(const std::string& name, std::vector<std::unique_ptr<
   return true;
 }
 
-std::unique_ptr<GameObject> Resources::BuildPrefab(const std::string& path, GameObject* parent,
-                                                   std::vector<std::string>* errors) {
-  std::string file = PrefabFile(path);
-  LoadContext ctx(file);
+std::unique_ptr<GameObject> Resources::BuildPrefabInto(const std::string& path, LoadContext& ctx,
+                                                       const YAML::Node& at) {
   if (!HasPrefab(path)) {
-    ctx.Error(0, "no prefab '" + path + "'");
-    Report(ctx, errors);
+    ctx.Error(at, "no prefab '" + path + "'");
     return nullptr;
   }
+  if (std::find(prefabStack_.begin(), prefabStack_.end(), path) != prefabStack_.end()) {
+    ctx.Error(at, "prefab '" + path + "' contains itself");
+    return nullptr;
+  }
+  std::string file = PrefabFile(path);
   std::string err;
   const YAML::Node* root = LoadFile(file, &err);
   if (!root) {
-    if (errors) errors->push_back(err);
+    ctx.Error(at, err);
     return nullptr;
   }
+  if (!root->IsMap() || !(*root)["object"]) {
+    ctx.Error(at, file + ": a prefab file needs 'object:'");
+    return nullptr;
+  }
+  // Errors inside the prefab name the prefab's own file and line.
+  LoadContext inner(file);
+  size_t firstRef = ctx.deferred().size();
+  prefabStack_.push_back(path);
+  std::unique_ptr<GameObject> go = BuildObject((*root)["object"], inner, 0);
+  prefabStack_.pop_back();
+  for (auto& e : inner.errors()) ctx.Error(at, "in prefab '" + path + "': " + e);
+  for (auto& d : inner.deferred()) ctx.deferred().push_back(std::move(d));
+  if (!go) return nullptr;
+  for (size_t i = firstRef; i < ctx.deferred().size(); ++i)
+    if (!ctx.deferred()[i].base) ctx.deferred()[i].base = go.get();
+  return go;
+}
+
+std::unique_ptr<GameObject> Resources::BuildPrefab(const std::string& path, GameObject* parent,
+                                                   std::vector<std::string>* errors) {
+  LoadContext ctx(PrefabFile(path));
   std::vector<std::unique_ptr<GameObject>> built;
   bool ok = Guard(ctx, [&] {
-    if (!root->IsMap() || !(*root)["object"]) {
-      ctx.Error(*root, "a prefab file needs 'object:'");
-      return false;
-    }
-    YAML::Node list(YAML::NodeType::Sequence);
-    list.push_back((*root)["object"]);
-    return BuildRoots(list, ctx, built, parent);
+    YAML::Node at;
+    auto go = BuildPrefabInto(path, ctx, at);
+    if (!go) return false;
+    built.push_back(std::move(go));
+    return Resolve(ctx, built, parent);
   });
   Report(ctx, errors);
   if (!ok || !ctx.ok() || built.empty()) return nullptr;

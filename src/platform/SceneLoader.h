@@ -56,6 +56,9 @@ class Resources {
   bool BuildRoots(const YAML::Node& list, LoadContext& ctx,
                   std::vector<std::unique_ptr<GameObject>>& out, GameObject* parent);
   std::unique_ptr<GameObject> BuildObject(const YAML::Node& n, LoadContext& ctx, int depth);
+  // Builds a prefab's object into `ctx`; its references resolve from its own root first.
+  std::unique_ptr<GameObject> BuildPrefabInto(const std::string& path, LoadContext& ctx,
+                                              const YAML::Node& at);
   void ApplyObjectKeys(const YAML::Node& n, GameObject& go, LoadContext& ctx, bool isPrefabUse);
   void AddComponents(const YAML::Node& list, GameObject& go, LoadContext& ctx);
   bool Resolve(LoadContext& ctx, const std::vector<std::unique_ptr<GameObject>>& roots,
