@@ -77,6 +77,9 @@ GameObject* World::AddRoot(std::unique_ptr<GameObject> root, GameObject* parent)
 
 void World::OnObjectActivated(GameObject* g) {
   for (size_t i = 0; i < g->components_.size(); ++i) {
+    // An earlier callback (a parent's Awake, say) may have switched this object off again; it
+    // wakes when it is next activated.
+    if (!g->activeInHierarchy_) return;
     Component* c = g->components_[i].get();
     if (!c->awoken_) {
       c->awoken_ = true;
