@@ -157,7 +157,24 @@ class FieldBase {
   virtual ~FieldBase() = default;
   virtual void Read(const YAML::Node& n, LoadContext& ctx) = 0;
   virtual const char* Label() const = 0;
+  // The texts a field holds, for text-like fields (text, picture, sound and lists of them), so
+  // content checks can look at every name the content uses.
+  virtual std::vector<std::string> Texts() const { return {}; }
 };
+
+namespace detail {
+template <class T>
+void AppendTexts(const T& v, std::vector<std::string>& out) {
+  if constexpr (std::is_same_v<T, std::string>)
+    out.push_back(v);
+  else if constexpr (std::is_same_v<T, PictureName> || std::is_same_v<T, SoundClip>)
+    out.push_back(v.name);
+}
+template <class T>
+void AppendTexts(const std::vector<T>& v, std::vector<std::string>& out) {
+  for (const auto& e : v) AppendTexts(e, out);
+}
+}  // namespace detail
 
 template <class T>
 class TypedField final : public FieldBase {
@@ -165,6 +182,11 @@ class TypedField final : public FieldBase {
   explicit TypedField(T& v) : v_(v) {}
   void Read(const YAML::Node& n, LoadContext& ctx) override { FieldCodec<T>::Read(n, v_, ctx); }
   const char* Label() const override { return FieldCodec<T>::Label(); }
+  std::vector<std::string> Texts() const override {
+    std::vector<std::string> out;
+    detail::AppendTexts(v_, out);
+    return out;
+  }
 
  private:
   T& v_;
