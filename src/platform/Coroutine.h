@@ -23,8 +23,11 @@ class Co {
     WaitKind kind = WaitKind::NextFrame;
     double deadline = 0;
     std::function<bool()> until;
-    Handle child;
+    Handle child;  // the nested sequence being waited on; owned, freed with this one
 
+    ~promise_type() {
+      if (child) child.destroy();
+    }
     Co get_return_object() { return Co(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
