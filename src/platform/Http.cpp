@@ -136,6 +136,12 @@ HttpOptions HttpOptions::FromConfig(const Config& config) {
   return o;
 }
 
+int HttpRequestsRunning() {
+  InFlight& r = Requests();
+  std::lock_guard lock(r.mutex);
+  return r.running;
+}
+
 void HttpGet(const std::string& url, const HttpOptions& options, HttpCallback callback) {
   InitOnce();
   if (!MainThreadPump::AnyActive())

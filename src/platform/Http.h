@@ -40,4 +40,8 @@ using HttpCallback = std::function<void(const HttpResult&)>;
 // means "wait forever" or "accept any size".
 void HttpGet(const std::string& url, const HttpOptions& options, HttpCallback callback);
 
+// Requests whose transfer has not finished yet. Once it is 0, every reply has been posted and
+// arrives at the next frame's pump.
+int HttpRequestsRunning();
+
 }  // namespace nw

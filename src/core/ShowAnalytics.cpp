@@ -1,0 +1,14 @@
+#include "core/ShowAnalytics.h"
+
+#include "core/M_Analytics.h"
+#include "platform/Reflect.h"
+
+NW_REGISTER_COMPONENT(ShowAnalytics)
+
+void ShowAnalytics::Reflect(nw::Reflector& r) {
+  r.Field("Name", Name);
+}
+
+void ShowAnalytics::Start() {
+  if (M_Analytics::instance) M_Analytics::instance->SendQuestionnaire(Name);
+}
