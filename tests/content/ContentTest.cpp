@@ -1,0 +1,149 @@
+// Checks every scene and prefab under content/: each loads without errors, and every picture,
+// sound, story flag, speech flag and item name it uses exists.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "core/M_Data.h"
+#include "platform/Driver.h"
+#include "platform/Log.h"
+#include "platform/Reflect.h"
+#include "platform/SceneLoader.h"
+#include "platform/audio/Synth.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ContentDir() { return std::string(NW_SOURCE_DIR) + "/content"; }
+
+std::set<std::string> IconNames() {
+  std::set<std::string> names;
+  std::ifstream in(ContentDir() + "/icons.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty() && line[0] != '#') names.insert(line);
+  }
+  return names;
+}
+
+bool PictureExists(const std::string& name, const std::set<std::string>& icons) {
+  if (name.empty()) return true;
+  if (name.rfind("icon:", 0) == 0) return icons.count(name.substr(5)) > 0;
+  return fs::exists(ContentDir() + "/art/" + name + ".svg") ||
+         fs::exists(ContentDir() + "/art/" + name + ".png");
+}
+
+// What a text field of a component names, by the field's name.
+enum class Names { Story, Speech, Item, Prefab };
+const std::vector<std::pair<std::string, Names>>& NamedFields() {
+  static const std::vector<std::pair<std::string, Names>> kFields = {
+      {"UnLockStoryName", Names::Story}, {"GetItemStoryName", Names::Story},
+      {"UnlockStoryName", Names::Story}, {"StoryName", Names::Story},
+      {"OunUnlock", Names::Speech},      {"UnlockSpeak", Names::Speech},
+      {"GetItemName", Names::Item},      {"UnLockItem", Names::Item},
+      {"UnLockKeyItem", Names::Item},    {"PrefabName", Names::Prefab},
+  };
+  return kFields;
+}
+
+struct Problems {
+  std::vector<std::string> list;
+  void Add(const std::string& where, const std::string& what) { list.push_back(where + ": " + what); }
+};
+
+class FieldChecker : public nw::Reflector {
+ public:
+  FieldChecker(const std::string& where, Problems& p, M_Data& data, nw::synth::Library& sounds,
+               const std::set<std::string>& icons, nw::Resources& res)
+      : where_(where), p_(p), data_(data), sounds_(sounds), icons_(icons), res_(res) {}
+
+ protected:
+  void OnField(const char* name, nw::FieldBase& f) override {
+    std::string label = f.Label();
+    std::string at = where_ + "." + name;
+    for (const std::string& v : f.Texts()) {
+      if (label == "picture" || label == "list of picture") {
+        if (!PictureExists(v, icons_)) p_.Add(at, "no picture '" + v + "'");
+      } else if (label == "sound" || label == "list of sound") {
+        if (!v.empty() && !sounds_.Has(v)) p_.Add(at, "no sound '" + v + "'");
+      }
+      for (auto& [field, kind] : NamedFields()) {
+        if (field != name || v.empty()) continue;
+        if (kind == Names::Story && !data_.Story_UnLock.contains(v))
+          p_.Add(at, "unknown story flag '" + v + "'");
+        if (kind == Names::Speech && !data_.Speak_UnLock.contains(v))
+          p_.Add(at, "unknown speech flag '" + v + "'");
+        if (kind == Names::Item) {
+          if (!res_.HasPrefab("Item_View/" + v)) p_.Add(at, "item '" + v + "' has no close-up");
+        }
+        if (kind == Names::Prefab && !res_.HasPrefab("UI_Zoom/" + v))
+          p_.Add(at, "no close-up prefab 'UI_Zoom/" + v + "'");
+      }
+    }
+  }
+
+ private:
+  std::string where_;
+  Problems& p_;
+  M_Data& data_;
+  nw::synth::Library& sounds_;
+  const std::set<std::string>& icons_;
+  nw::Resources& res_;
+};
+
+void CheckTree(nw::GameObject* g, Problems& p, M_Data& data, nw::synth::Library& sounds,
+               const std::set<std::string>& icons, nw::Resources& res) {
+  for (auto& c : g->components()) {
+    FieldChecker checker(g->Path() + "<" + c->TypeName() + ">", p, data, sounds, icons, res);
+    c->Reflect(checker);
+  }
+  for (auto& ch : g->children()) CheckTree(ch.get(), p, data, sounds, icons, res);
+}
+
+class Content : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("nw-content-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    std::string error;
+    ASSERT_TRUE(sounds_.LoadDirectory(ContentDir() + "/sound", &error)) << error;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+  nw::synth::Library sounds_;
+};
+
+TEST_F(Content, EveryScenePrefabPictureSoundAndNameExists) {
+  nw::Driver d({.saveDir = dir_.string()});
+  nw::Resources& res = d.world().resources();
+  auto icons = IconNames();
+  Problems problems;
+  M_Data templates;  // the flag templates, without touching any store
+
+  std::vector<std::string> scenes = res.SceneNames();
+  ASSERT_FALSE(scenes.empty());
+  for (const std::string& scene : scenes) {
+    nw::LogCapture log;
+    if (!d.world().LoadSceneNow(scene)) {
+      for (auto& l : log.lines()) problems.Add("scene " + scene, l);
+      continue;
+    }
+    for (auto& r : d.world().roots()) CheckTree(r.get(), problems, templates, sounds_, icons, res);
+  }
+  // Prefabs are checked inside the game scene, where the objects they refer to exist.
+  if (res.HasScene("Game")) d.world().LoadSceneNow("Game");
+  for (const std::string& prefab : res.PrefabPaths()) {
+    std::vector<std::string> errors;
+    auto built = res.BuildPrefab(prefab, nullptr, &errors);
+    for (auto& e : errors) problems.Add("prefab " + prefab, e);
+    if (built) CheckTree(built.get(), problems, templates, sounds_, icons, res);
+  }
+  for (auto& p : problems.list) ADD_FAILURE() << p;
+}
+
+}  // namespace
