@@ -310,6 +310,10 @@ void SaveStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
 }
 
 SaveStore::SaveStore(const fs::path& file) {
+  if (file.empty()) {
+    OpenInMemory();
+    return;
+  }
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   std::string why;

@@ -98,7 +98,8 @@ class SaveStore {
   // File name of the store inside the save folder.
   static constexpr const char* kFileName = "save.sqlite3";
 
-  // Opens or creates the database at `file`, creating its folder when missing.
+  // Opens or creates the database at `file`, creating its folder when missing. An empty path
+  // gives a store in memory that keeps nothing after the run.
   explicit SaveStore(const std::filesystem::path& file);
   ~SaveStore();
   SaveStore(const SaveStore&) = delete;

@@ -1,8 +1,9 @@
 // A writer process is killed with SIGKILL at random moments; after every kill the store must open
 // cleanly and every key must hold one whole write, the one before or the one after the kill.
 //
-// The writer is this test binary started again with a filter and an environment variable, so the
-// child is a fresh process (no fork of a process that may run threads or sanitizers' state).
+// The writers are forked by a helper: this test binary started once more with a filter and an
+// environment variable. So no writer is forked from the test process itself, which may run other
+// threads, and the 200 writers cost a fork each instead of a start of the whole binary.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -29,7 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDirEnv = "NW_SAVESTORE_KILL_DIR";
-constexpr int kReadyFd = 3;
+constexpr int kCommandFd = 3;
+constexpr int kReplyFd = 4;
 constexpr int kKills = 200;
 constexpr int kFlagCount = 94;
 constexpr int kBits = 31;
@@ -67,22 +69,41 @@ int NumberOfBag(const nw::MapIntString& bag) {
   return bag == BagFor(n) ? n : -1;
 }
 
-// Runs only as the kill test's child: writes forever, one key per transaction, in the order
-// flags(n), coins(n), bag(n). It carries on from the last complete write (the bag's number), so
-// a write cut short by the previous kill is done again first.
-TEST(SaveStoreKillChild, Writer) {
-  const char* dir = std::getenv(kDirEnv);
-  if (!dir) GTEST_SKIP() << "runs only as the child of SaveStoreKillTest";
-  const char ready = 'r';
-  // Ready before opening, so kills also land while the store opens and recovers its log.
-  if (write(kReadyFd, &ready, 1) != 1) _exit(3);
-  close(kReadyFd);
-  nw::SaveStore store(fs::path(dir) / nw::SaveStore::kFileName);
+// Writes forever, one key per transaction, in the order flags(n), coins(n), bag(n). It carries
+// on from the last complete write (the bag's number), so a write cut short by the previous kill
+// is done again first.
+[[noreturn]] void WriteForever(const fs::path& dir) {
+  nw::SaveStore store(dir / nw::SaveStore::kFileName);
   const auto bag = store.LoadMapIntString(kBagKey);
   for (int n = (bag ? NumberOfBag(*bag) : 0) + 1;; ++n) {
     store.SaveMapStringBool(kFlagsKey, FlagsFor(n));
     store.SaveInt(kCoinKey, n);
     store.SaveMapIntString(kBagKey, BagFor(n));
+  }
+}
+
+// Runs only as the kill test's helper process, started once per test. On each 's' it forks a
+// writer and replies with its pid; on each 'r' it reaps that writer and replies with its wait
+// status. Forking here is safe: this process runs nothing but this loop, one thread.
+TEST(SaveStoreKillChild, ForkWriters) {
+  const char* dir = std::getenv(kDirEnv);
+  if (!dir) GTEST_SKIP() << "runs only as the helper of SaveStoreKillTest";
+  char command = 0;
+  pid_t writer = -1;
+  while (read(kCommandFd, &command, 1) == 1) {
+    int reply = -1;
+    if (command == 's') {
+      writer = fork();
+      if (writer == 0) {
+        close(kCommandFd);
+        close(kReplyFd);
+        WriteForever(dir);
+      }
+      reply = writer;
+    } else if (waitpid(writer, &reply, 0) != writer) {
+      reply = -1;
+    }
+    if (write(kReplyFd, &reply, sizeof reply) != sizeof reply) break;
   }
 }
 
@@ -100,38 +121,65 @@ std::string IntegrityVerdict(const fs::path& file) {
   return verdict;
 }
 
-// Starts the writer; returns its pid once it reports that it runs, or -1.
-pid_t SpawnWriter(const fs::path& dir) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.push_back(std::string(kDirEnv) + "=" + dir.string());
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string exe = "/proc/self/exe";
-  std::string filter = "--gtest_filter=SaveStoreKillChild.Writer";
-  char* argv[] = {exe.data(), filter.data(), nullptr};
+// This test binary started again as the helper, with two pipes to talk to it.
+class WriterFactory {
+ public:
+  explicit WriterFactory(const fs::path& dir) {
+    int command[2], reply[2];
+    if (pipe2(command, O_CLOEXEC) != 0) return;
+    if (pipe2(reply, O_CLOEXEC) != 0) {
+      close(command[0]);
+      close(command[1]);
+      return;
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kDirEnv) + "=" + dir.string());
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe";
+    std::string filter = "--gtest_filter=SaveStoreKillChild.ForkWriters";
+    char* argv[] = {exe.data(), filter.data(), nullptr};
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], kReadyFd);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  char ready = 0;
-  pollfd p{fds[0], POLLIN, 0};
-  const bool ok = rc == 0 && poll(&p, 1, 60'000) == 1 && read(fds[0], &ready, 1) == 1;
-  close(fds[0]);
-  if (rc == 0 && !ok) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, command[0], kCommandFd);
+    posix_spawn_file_actions_adddup2(&actions, reply[1], kReplyFd);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&helper_, exe.c_str(), &actions, nullptr, argv, envp.data()) != 0) helper_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(command[0]);
+    close(reply[1]);
+    commands_ = command[1];
+    replies_ = reply[0];
   }
-  return ok ? pid : -1;
-}
+  ~WriterFactory() {
+    close(commands_);  // the helper ends at end of input
+    close(replies_);
+    if (helper_ > 0) waitpid(helper_, nullptr, 0);
+  }
+  WriterFactory(const WriterFactory&) = delete;
+  WriterFactory& operator=(const WriterFactory&) = delete;
+
+  // Pid of a new writer, or -1.
+  pid_t Start() { return Ask('s'); }
+  // Wait status of the writer that was started last.
+  int Reap() { return Ask('r'); }
+
+ private:
+  int Ask(char command) {
+    int reply = -1;
+    pollfd p{replies_, POLLIN, 0};
+    if (helper_ <= 0 || write(commands_, &command, 1) != 1 || poll(&p, 1, 60'000) != 1 ||
+        read(replies_, &reply, sizeof reply) != sizeof reply)
+      return -1;
+    return reply;
+  }
+  pid_t helper_ = -1;
+  int commands_ = -1;
+  int replies_ = -1;
+};
 
 TEST(SaveStoreKillTest, EveryKeyHoldsTheOldOrTheNewValueAfterSigkill) {
   const fs::path dir =
@@ -140,17 +188,18 @@ TEST(SaveStoreKillTest, EveryKeyHoldsTheOldOrTheNewValueAfterSigkill) {
   fs::create_directories(dir);
   const fs::path file = dir / nw::SaveStore::kFileName;
 
+  WriterFactory writers(dir);
   std::mt19937 rng(20240501);
   std::uniform_int_distribution<int> delayUs(0, 25'000);
   int lastFlags = 0, lastCoins = 0, lastBag = 0;
   for (int round = 0; round < kKills; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
-    const pid_t pid = SpawnWriter(dir);
+    const pid_t pid = writers.Start();
     ASSERT_GT(pid, 0) << "the writer did not start";
+    // From the fork on, so kills also land while the store opens and recovers its log.
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const int status = writers.Reap();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the writer ended by itself, status " << status;
 

@@ -349,4 +349,13 @@ TEST_F(SaveStoreTest, UnusablePathFallsBackToMemoryAndMovesNothing) {
   EXPECT_TRUE(BrokenFiles().empty());
 }
 
+TEST_F(SaveStoreTest, EmptyPathIsAStoreInMemory) {
+  nw::LogCapture log;
+  nw::SaveStore store{fs::path()};
+  EXPECT_FALSE(store.persistent());
+  EXPECT_TRUE(store.SaveMapIntBool("Data_GimmickHint", {{1, true}}));
+  EXPECT_EQ(store.LoadMapIntBool("Data_GimmickHint"), (nw::MapIntBool{{1, true}}));
+  EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace

@@ -1,0 +1,231 @@
+#include "core/M_Data.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <utility>
+
+#include "platform/App.h"
+#include "platform/Log.h"
+#include "platform/Reflect.h"
+#include "platform/World.h"
+
+NW_REGISTER_COMPONENT(M_Data)
+
+namespace {
+
+using namespace std::chrono_literals;
+
+nw::SaveStore* g_store = nullptr;
+
+nw::SaveStore& Store() {
+  if (g_store) return *g_store;
+  if (nw::App* app = nw::App::Current()) return app->store();
+  // Only code running without an app or a store of its own gets here: play goes on, but nothing
+  // outlives the run.
+  static nw::SaveStore memoryOnly{std::filesystem::path()};
+  static bool warned = false;
+  if (!warned) nw::LogError("M_Data: no save store; progress is not kept");
+  warned = true;
+  return memoryOnly;
+}
+
+// Template order; the maps keep it in their stored form.
+// clang-format off
+constexpr const char* kStoryFlags[] = {
+    "GetHintBook", "ViewMoonMemo", "ViewMoonBox", "MoonBoxUnlockA", "GetMoonKey", "DoorMoonOpen",
+    "GetCloverKey", "DoorCloverOpen", "ViewRecord", "PcView", "PcLogin", "WhetherUnlock",
+    "RecordDrawerUnlock", "DiaryUnlock_A", "GetSunKey", "GetBatteryA_e", "GetBatteryA_h",
+    "DoorSunOpen", "GetBatteryB_e", "GetBatteryB_h", "ChargeBatteryL", "ChargeBatteryR",
+    "ChargeStart", "ChargeEnd", "ChargeBatteryOutL", "ChargeBatteryOutR", "RcCaseL", "RcCaseR",
+    "RcPowerOn", "PicLMove", "PicLUnLock", "GetLeafKey", "DoorLeafOpen", "GetKnob", "KnobUnLock",
+    "GetMatch", "DanroFire", "ViewLeafBox", "LeafBoxUnLock", "LeafColorUnLock", "DoorDiaOpen",
+    "GetBulb", "GetDiaKey", "BulbUnLock", "BubbleUnLock", "GetPanel", "SetPanel", "PCDrawerUnLock",
+    "GetPCKey", "GetInuKey", "DoorDogOpen", "DiaryUnlock_B", "PicSUnLock", "SunMPicUnLock",
+    "GetInuStoneA", "MoonBoxUnLockB", "GetInuStoneB", "GetInuStoneC", "SetStoneA", "SetStoneB",
+    "SetStoneC", "InuUnLock", "ScrollCrypt", "GetStick", "LadderUnLock", "DoorYaneOpen", "ViewMap",
+    "GetPaper", "GetPaperOpen", "CryptUnLock", "ViewYaneBox", "ViewWindow", "GetKeyMado",
+    "OpenMado", "GetFood", "FoodUnLock", "GetCardKey", "DoorHeartOpen", "DiaryUnlock_C", "GetMilk",
+    "LightUnLockA", "MilkUnLock", "FoodEat", "MilkEat", "ViewCase", "CaseUnLock", "CryptPicPaper",
+    "CryptBoxUnlock", "GetYaneBoxKey", "YaneBoxUnLock", "GetParachute", "EscapeHouse", "Ending",
+    "ThanksMessage"};
+constexpr const char* kSpeakFlags[] = {
+    "StoryFirst", "RoomClover", "DiaryReedA", "DiaryReedB", "DiaryReedC", "RoomSun", "RoomLeaf",
+    "RoomDia", "RoomDog", "RoomYane", "RoomYaneMado", "YaneMap", "RoomCryptDoor", "RoomCrypt",
+    "GachaPop1", "GachaPop2", "GachaPop3", "PopReview"};
+// clang-format on
+static_assert(std::size(kStoryFlags) == 94 && std::size(kSpeakFlags) == 18);
+
+nw::MapStringBool AllFalse(const auto& names) {
+  nw::MapStringBool map;
+  for (const char* name : names) map[name] = false;
+  return map;
+}
+
+nw::MapIntBool GimmicksAllFalse() {
+  nw::MapIntBool map;
+  for (int i = 1; i <= 21; ++i) map[i] = false;
+  return map;
+}
+
+// Toys of one series in list order: its N, then R, then SR toys, each numbered from 1.
+nw::StringList Series(int series, int n, int r, int sr) {
+  nw::StringList toys;
+  for (auto [rarity, count] : {std::pair{"N", n}, {"R", r}, {"SR", sr}})
+    for (int i = 1; i <= count; ++i)
+      toys.push_back(std::to_string(series) + "_" + rarity + "_" + std::to_string(i));
+  return toys;
+}
+
+std::string LocalTimeText(nw::DateTime t) {
+  const std::time_t secs = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&secs, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+std::string Text(const nw::MapStringDateTime& timers) {
+  std::string text = "{";
+  for (const auto& [name, time] : timers)
+    text += (text.size() > 1 ? ", " : "") + name + ": " + LocalTimeText(time);
+  return text + "}";
+}
+
+}  // namespace
+
+void M_Data::SetStore(nw::SaveStore* store) {
+  g_store = store;
+}
+
+M_Data::M_Data()
+    : Commons{{"BC_Case_L", "null"},
+              {"BC_Case_R", "null"},
+              {"RC_Case_L", "null"},
+              {"RC_Case_R", "null"}},
+      Story_UnLock(AllFalse(kStoryFlags)),
+      Speak_UnLock(AllFalse(kSpeakFlags)),
+      Gacha_Capsules_1(Series(1, 12, 16, 8)),
+      Gacha_Capsules_2(Series(2, 4, 8, 4)),
+      Gacha_Capsules_3(Series(3, 0, 0, 8)),
+      Item_Bag{{0, "null"}, {1, "null"}, {2, "null"}, {3, "null"}, {4, "null"}},
+      OneEvent{{"FastBonus", false},
+               {"TreasureGame", false},
+               {"FirstGacha", false},
+               {"GameClear", false}},
+      GimmickHint(GimmicksAllFalse()),
+      GimmickAnswer(GimmicksAllFalse()) {
+  for (const auto* series : {&Gacha_Capsules_1, &Gacha_Capsules_2, &Gacha_Capsules_3})
+    Gacha_NewMark.insert(Gacha_NewMark.end(), series->begin(), series->end());
+  // Both draws are available at once on a fresh installation.
+  const nw::DateTime runOut = std::chrono::system_clock::now() - 1h;
+  TimerList = {{"Gacha_Ad", runOut}, {"Gacha_Free", runOut}};
+}
+
+M_Data::~M_Data() {
+  if (instance == this) instance = nullptr;
+}
+
+void M_Data::Awake() {
+  instance = this;
+  world().DontDestroyOnLoad(&gameObject());
+}
+
+template <class T, class MakeDefault>
+T M_Data::Read(const char* key, MakeDefault makeDefault) {
+  nw::SaveStore& store = Store();
+  if (!store.HasKey(key)) store.Save(key, T(makeDefault()));
+  if (auto value = store.LoadAs<T>(key)) return std::move(*value);
+  // The store has logged why it could not give the value back.
+  return makeDefault();
+}
+
+// Getter and setter of one key, its default computed only when the key is missing.
+#define M_DATA_KEY(Type, Key, Default)                \
+  Type M_Data::Key() {                                \
+    return Read<Type>(#Key, [&] { return Default; }); \
+  }                                                   \
+  void M_Data::Key(Type v) {                          \
+    Store().Save(#Key, nw::SaveValue(std::move(v)));  \
+  }
+
+M_DATA_KEY(nw::MapStringBool, Data_Story_UnLock, Story_UnLock)
+M_DATA_KEY(nw::MapStringBool, Data_Speak_UnLock, Speak_UnLock)
+M_DATA_KEY(nw::MapIntString, Data_Item_Bag, Item_Bag)
+M_DATA_KEY(nw::MapIntBool, Data_GimmickHint, GimmickHint)
+M_DATA_KEY(nw::MapIntBool, Data_GimmickAnswer, GimmickAnswer)
+M_DATA_KEY(nw::MapStringString, Data_Commons, Commons)
+M_DATA_KEY(nw::MapStringBool, Set_OneEvent, OneEvent)
+M_DATA_KEY(nw::MapStringDateTime, Data_TimerList, TimerList)
+M_DATA_KEY(nw::StringList, Data_Gacha_Capsules_1, Gacha_Capsules_1)
+M_DATA_KEY(nw::StringList, Data_Gacha_Capsules_2, Gacha_Capsules_2)
+M_DATA_KEY(nw::StringList, Data_Gacha_Capsules_3, Gacha_Capsules_3)
+M_DATA_KEY(nw::StringList, Data_Gacha_NewMark, Gacha_NewMark)
+M_DATA_KEY(int, Data_WanCoin, 0)
+M_DATA_KEY(std::string, Data_Favorite, std::string("null"))
+M_DATA_KEY(nw::DateTime, Data_ChargeTime, std::chrono::system_clock::now() + 90s)
+M_DATA_KEY(float, Set_VolumeBGM, 0.6f)
+M_DATA_KEY(float, Set_VolumeSE, 0.6f)
+M_DATA_KEY(std::string, Fix_UUID, world().random().NewUuid())
+M_DATA_KEY(float, Fix_DifferenceTime, 0.3f)
+M_DATA_KEY(bool, Fix_FoulPlay, true)
+#undef M_DATA_KEY
+
+void M_Data::Save_Story_UnLock(const std::string& s) {
+  auto flags = Data_Story_UnLock();
+  flags[s] = true;
+  Data_Story_UnLock(std::move(flags));
+}
+
+void M_Data::Save_Speak_UnLock(const std::string& s) {
+  auto flags = Data_Speak_UnLock();
+  flags[s] = true;
+  Data_Speak_UnLock(std::move(flags));
+}
+
+void M_Data::Save_OneEvent(const std::string& str) {
+  auto events = Set_OneEvent();
+  events[str] = true;
+  Set_OneEvent(std::move(events));
+}
+
+void M_Data::Save_BagItem(int i, const std::string& s) {
+  auto bag = Data_Item_Bag();
+  bag[i] = s;
+  Data_Item_Bag(std::move(bag));
+}
+
+void M_Data::Save_GimmickHint(int i) {
+  auto hints = Data_GimmickHint();
+  hints[i] = true;
+  Data_GimmickHint(std::move(hints));
+}
+
+void M_Data::Save_GimmickAnswer(int i) {
+  auto answers = Data_GimmickAnswer();
+  answers[i] = true;
+  Data_GimmickAnswer(std::move(answers));
+}
+
+void M_Data::Save_Commons(const std::string& s, const std::string& ss) {
+  auto commons = Data_Commons();
+  commons[s] = ss;
+  Data_Commons(std::move(commons));
+}
+
+void M_Data::Save_TimerList(const std::string& str, nw::DateTime time) {
+  auto timers = Data_TimerList();
+  timers[str] = time;
+  Data_TimerList(std::move(timers));
+  nw::Log("Data_TimerList::" + Text(Data_TimerList()));
+}
+
+void M_Data::NewGame() {
+  Data_Story_UnLock(Story_UnLock);
+  Data_Speak_UnLock(Speak_UnLock);
+  Data_Item_Bag(Item_Bag);
+  Data_GimmickHint(GimmickHint);
+  Data_GimmickAnswer(GimmickAnswer);
+  Data_Commons(Commons);
+}

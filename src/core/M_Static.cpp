@@ -1,0 +1,16 @@
+#include "core/M_Static.h"
+
+#include "platform/GameObject.h"
+#include "platform/Reflect.h"
+#include "platform/World.h"
+
+NW_REGISTER_COMPONENT(M_Static)
+
+M_Static::~M_Static() {
+  if (instance == this) instance = nullptr;
+}
+
+void M_Static::Awake() {
+  instance = this;
+  world().DontDestroyOnLoad(&gameObject());
+}

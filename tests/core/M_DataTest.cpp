@@ -1,0 +1,422 @@
+#include "core/M_Data.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/App.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class M_DataTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           ("M_DataTest-" + std::to_string(getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    Start();
+  }
+  void TearDown() override {
+    Stop();
+    fs::remove_all(dir_);
+  }
+
+  // Starts the app's side of things: the store, then the manager object with M_Data.
+  void Start() {
+    store_ = std::make_unique<nw::SaveStore>(dir_ / nw::SaveStore::kFileName);
+    M_Data::SetStore(store_.get());
+    world_ = std::make_unique<nw::World>();
+    beforeConstruction_ = std::chrono::system_clock::now();
+    data_ = world_->CreateObject("Manager")->AddComponent<M_Data>();
+    afterConstruction_ = std::chrono::system_clock::now();
+  }
+  void Stop() {
+    world_.reset();
+    M_Data::SetStore(nullptr);
+    store_.reset();
+  }
+  void Restart() {
+    Stop();
+    Start();
+  }
+  void FreshInstallation() {
+    Stop();
+    fs::remove_all(dir_);
+    Start();
+  }
+
+  fs::path dir_;
+  std::unique_ptr<nw::SaveStore> store_;
+  std::unique_ptr<nw::World> world_;
+  M_Data* data_ = nullptr;
+  nw::DateTime beforeConstruction_, afterConstruction_;
+};
+
+template <class T>
+std::vector<T> Keys(const auto& map) {
+  std::vector<T> keys;
+  for (const auto& [k, v] : map) keys.push_back(k);
+  return keys;
+}
+bool AllFalse(const auto& map) {
+  for (const auto& [k, v] : map)
+    if (v) return false;
+  return true;
+}
+
+const std::vector<std::string> kSpeechFlags = {
+    "StoryFirst",    "RoomClover", "DiaryReedA", "DiaryReedB", "DiaryReedC",   "RoomSun",
+    "RoomLeaf",      "RoomDia",    "RoomDog",    "RoomYane",   "RoomYaneMado", "YaneMap",
+    "RoomCryptDoor", "RoomCrypt",  "GachaPop1",  "GachaPop2",  "GachaPop3",    "PopReview"};
+
+TEST_F(M_DataTest, FreshInstallationGetsEveryDefaultAtFirstRead) {
+  nw::MapIntBool gimmicks;
+  for (int i = 1; i <= 21; ++i) gimmicks[i] = false;
+  struct Case {
+    const char* key;
+    std::function<nw::SaveValue()> read;
+    nw::SaveValue expected;
+  };
+  const Case cases[] = {
+      {"Data_Item_Bag", [&] { return data_->Data_Item_Bag(); },
+       nw::MapIntString{{0, "null"}, {1, "null"}, {2, "null"}, {3, "null"}, {4, "null"}}},
+      {"Data_GimmickHint", [&] { return data_->Data_GimmickHint(); }, gimmicks},
+      {"Data_GimmickAnswer", [&] { return data_->Data_GimmickAnswer(); }, gimmicks},
+      {"Data_Commons", [&] { return data_->Data_Commons(); },
+       nw::MapStringString{{"BC_Case_L", "null"},
+                           {"BC_Case_R", "null"},
+                           {"RC_Case_L", "null"},
+                           {"RC_Case_R", "null"}}},
+      {"Set_OneEvent", [&] { return data_->Set_OneEvent(); },
+       nw::MapStringBool{{"FastBonus", false},
+                         {"TreasureGame", false},
+                         {"FirstGacha", false},
+                         {"GameClear", false}}},
+      {"Data_Gacha_Capsules_3", [&] { return data_->Data_Gacha_Capsules_3(); },
+       nw::StringList{"3_SR_1", "3_SR_2", "3_SR_3", "3_SR_4", "3_SR_5", "3_SR_6", "3_SR_7",
+                      "3_SR_8"}},
+      {"Data_WanCoin", [&] { return data_->Data_WanCoin(); }, 0},
+      {"Data_Favorite", [&] { return data_->Data_Favorite(); }, std::string("null")},
+      {"Set_VolumeBGM", [&] { return data_->Set_VolumeBGM(); }, 0.6f},
+      {"Set_VolumeSE", [&] { return data_->Set_VolumeSE(); }, 0.6f},
+      {"Fix_DifferenceTime", [&] { return data_->Fix_DifferenceTime(); }, 0.3f},
+      {"Fix_FoulPlay", [&] { return data_->Fix_FoulPlay(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_FALSE(store_->HasKey(c.key));
+    EXPECT_EQ(c.read(), c.expected);
+    // The default is now stored, with its type.
+    EXPECT_EQ(store_->Load(c.key), c.expected);
+  }
+}
+
+TEST_F(M_DataTest, FlagTemplatesHoldEveryNameInOrderAllFalse) {
+  const auto story = data_->Data_Story_UnLock();
+  const auto names = Keys<std::string>(story);
+  ASSERT_EQ(names.size(), 94u);
+  EXPECT_TRUE(AllFalse(story));
+  EXPECT_EQ(names.front(), "GetHintBook");
+  EXPECT_EQ(names[5], "DoorMoonOpen");
+  EXPECT_EQ(names[62], "ScrollCrypt");
+  EXPECT_EQ(names.back(), "ThanksMessage");
+  // Two spellings that differ only in case are two flags.
+  EXPECT_TRUE(story.contains("MoonBoxUnlockA"));
+  EXPECT_TRUE(story.contains("MoonBoxUnLockB"));
+  EXPECT_TRUE(story.contains("EscapeHouse") && story.contains("Ending"));
+  EXPECT_EQ(store_->LoadMapStringBool("Data_Story_UnLock"), story);
+
+  const auto speech = data_->Data_Speak_UnLock();
+  EXPECT_EQ(Keys<std::string>(speech), kSpeechFlags);
+  EXPECT_TRUE(AllFalse(speech));
+}
+
+TEST_F(M_DataTest, ToyListsFollowSeriesAndRarityOrder) {
+  const auto s1 = data_->Data_Gacha_Capsules_1();
+  ASSERT_EQ(s1.size(), 36u);
+  EXPECT_EQ(s1[0], "1_N_1");
+  EXPECT_EQ(s1[11], "1_N_12");
+  EXPECT_EQ(s1[12], "1_R_1");
+  EXPECT_EQ(s1[27], "1_R_16");
+  EXPECT_EQ(s1[28], "1_SR_1");
+  EXPECT_EQ(s1[35], "1_SR_8");
+  const auto s2 = data_->Data_Gacha_Capsules_2();
+  EXPECT_EQ(s2, (nw::StringList{"2_N_1", "2_N_2", "2_N_3", "2_N_4", "2_R_1", "2_R_2", "2_R_3",
+                                "2_R_4", "2_R_5", "2_R_6", "2_R_7", "2_R_8", "2_SR_1", "2_SR_2",
+                                "2_SR_3", "2_SR_4"}));
+  const auto s3 = data_->Data_Gacha_Capsules_3();
+  nw::StringList all = s1;
+  all.insert(all.end(), s2.begin(), s2.end());
+  all.insert(all.end(), s3.begin(), s3.end());
+  EXPECT_EQ(data_->Data_Gacha_NewMark(), all);
+  EXPECT_EQ(all.size(), 60u);
+}
+
+TEST_F(M_DataTest, TimersHaveRunOutOnAFreshInstallation) {
+  const auto timers = data_->Data_TimerList();
+  EXPECT_EQ(Keys<std::string>(timers), (std::vector<std::string>{"Gacha_Ad", "Gacha_Free"}));
+  for (const auto& [name, runsOut] : timers) {
+    SCOPED_TRACE(name);
+    // One hour before the manager was built, so both draws are available now.
+    EXPECT_GE(runsOut, beforeConstruction_ - 1h);
+    EXPECT_LE(runsOut, afterConstruction_ - 1h);
+    EXPECT_LT(runsOut, std::chrono::system_clock::now());
+  }
+}
+
+TEST_F(M_DataTest, ChargeTimeDefaultIsTakenAtFirstReadNotAtConstruction) {
+  std::this_thread::sleep_for(30ms);
+  const auto before = std::chrono::system_clock::now();
+  const auto charge = data_->Data_ChargeTime();
+  const auto after = std::chrono::system_clock::now();
+  EXPECT_GE(charge, before + 90s);
+  EXPECT_LE(charge, after + 90s);
+  EXPECT_EQ(store_->LoadDateTime("Data_ChargeTime"), charge);
+  std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(data_->Data_ChargeTime(), charge);
+}
+
+TEST_F(M_DataTest, UuidIsVersion4FromTheWorldsRandomSourceAndStaysPut) {
+  world_->random().Seed(7);
+  const std::string uuid = data_->Fix_UUID();
+  EXPECT_TRUE(std::regex_match(
+      uuid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+      << uuid;
+  EXPECT_EQ(data_->Fix_UUID(), uuid);
+  nw::Random same(7);
+  EXPECT_EQ(uuid, same.NewUuid());
+  Restart();
+  EXPECT_EQ(data_->Fix_UUID(), uuid);
+}
+
+TEST_F(M_DataTest, GettersReturnFreshCopies) {
+  auto bag = data_->Data_Item_Bag();
+  bag[0] = "Key_Moon";
+  auto toys = data_->Data_Gacha_Capsules_1();
+  toys.clear();
+  EXPECT_EQ(data_->Data_Item_Bag().at(0), "null");
+  EXPECT_EQ(data_->Data_Gacha_Capsules_1().size(), 36u);
+  // Only the setter stores a change, and the next read sees it.
+  data_->Data_Item_Bag(bag);
+  EXPECT_EQ(data_->Data_Item_Bag().at(0), "Key_Moon");
+  data_->Data_WanCoin(data_->Data_WanCoin() + 5);
+  EXPECT_EQ(data_->Data_WanCoin(), 5);
+}
+
+TEST_F(M_DataTest, ReadModifyWriteChangesOneEntryAndKeepsTheRest) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::function<nw::SaveValue()> read;
+    std::function<nw::SaveValue()> expected;  // built from the templates
+  };
+  const Case cases[] = {
+      {"story flag", [&] { data_->Save_Story_UnLock("GetHintBook"); },
+       [&] { return data_->Data_Story_UnLock(); },
+       [&] {
+         auto m = data_->Story_UnLock;
+         m["GetHintBook"] = true;
+         return m;
+       }},
+      {"story flag already true stores the same map",
+       [&] {
+         data_->Save_Story_UnLock("ScrollCrypt");
+         data_->Save_Story_UnLock("ScrollCrypt");
+       },
+       [&] { return data_->Data_Story_UnLock(); },
+       [&] {
+         auto m = data_->Story_UnLock;
+         m["ScrollCrypt"] = true;
+         return m;
+       }},
+      {"speech flag", [&] { data_->Save_Speak_UnLock("StoryFirst"); },
+       [&] { return data_->Data_Speak_UnLock(); },
+       [&] {
+         auto m = data_->Speak_UnLock;
+         m["StoryFirst"] = true;
+         return m;
+       }},
+      {"once-only event", [&] { data_->Save_OneEvent("GameClear"); },
+       [&] { return data_->Set_OneEvent(); },
+       [&] {
+         auto m = data_->OneEvent;
+         m["GameClear"] = true;
+         return m;
+       }},
+      {"bag slot emptied again",
+       [&] {
+         data_->Save_BagItem(0, "Key_Moon");
+         data_->Save_BagItem(2, "Match");
+         data_->Save_BagItem(4, "Milk");
+         data_->Save_BagItem(2, "null");
+       },
+       [&] { return data_->Data_Item_Bag(); },
+       [&] {
+         auto m = data_->Item_Bag;
+         m[0] = "Key_Moon";
+         m[4] = "Milk";
+         return m;
+       }},
+      {"hint", [&] { data_->Save_GimmickHint(21); }, [&] { return data_->Data_GimmickHint(); },
+       [&] {
+         auto m = data_->GimmickHint;
+         m[21] = true;
+         return m;
+       }},
+      {"answer", [&] { data_->Save_GimmickAnswer(1); }, [&] { return data_->Data_GimmickAnswer(); },
+       [&] {
+         auto m = data_->GimmickAnswer;
+         m[1] = true;
+         return m;
+       }},
+      {"commons entry added at the end",
+       [&] {
+         data_->Save_Commons("BC_Case_R", "BatteryA");
+         data_->Save_Commons("Key_PC", "Key_Dia");
+       },
+       [&] { return data_->Data_Commons(); },
+       [&] {
+         auto m = data_->Commons;
+         m["BC_Case_R"] = "BatteryA";
+         m["Key_PC"] = "Key_Dia";
+         return m;
+       }},
+      {"timer", [&] { data_->Save_TimerList("Gacha_Free", nw::DateTime(1'700'000'000s)); },
+       [&] { return data_->Data_TimerList(); },
+       [&] {
+         auto m = data_->TimerList;
+         m["Gacha_Free"] = nw::DateTime(1'700'000'000s);
+         return m;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshInstallation();  // each method must create its key first
+    c.act();
+    EXPECT_EQ(c.read(), c.expected());
+  }
+}
+
+TEST_F(M_DataTest, SaveTimerListLogsTheStoredMap) {
+  nw::LogCapture log;
+  data_->Save_TimerList("Gacha_Ad", std::chrono::system_clock::now() + 3min);
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string& line = log.lines()[0];
+  EXPECT_EQ(line.rfind("Data_TimerList::", 0), 0u) << line;
+  EXPECT_NE(line.find("Gacha_Ad"), std::string::npos);
+  EXPECT_NE(line.find("Gacha_Free"), std::string::npos);
+}
+
+TEST_F(M_DataTest, NewGameResetsProgressAndKeepsTheRest) {
+  // A finished game.
+  for (const char* flag : {"GetHintBook", "EscapeHouse", "Ending"}) data_->Save_Story_UnLock(flag);
+  data_->Save_Speak_UnLock("StoryFirst");
+  data_->Save_BagItem(1, "Parachute");
+  data_->Save_GimmickHint(3);
+  data_->Save_GimmickAnswer(3);
+  data_->Save_Commons("Key_PC", "Key_Dia");
+  data_->Save_OneEvent("GameClear");
+  data_->Save_OneEvent("FastBonus");
+  data_->Save_TimerList("Gacha_Free", nw::DateTime(1'800'000'000s));
+  data_->Data_Gacha_Capsules_1({"1_N_2"});
+  data_->Data_Gacha_Capsules_2({});
+  data_->Data_Gacha_Capsules_3({"3_SR_8"});
+  data_->Data_Gacha_NewMark({"1_N_1"});
+  data_->Data_WanCoin(17);
+  data_->Data_Favorite("1_SR_3");
+  data_->Data_ChargeTime(nw::DateTime(1'600'000'000s));
+  data_->Set_VolumeBGM(0.1f);
+  data_->Set_VolumeSE(0.9f);
+  data_->Fix_UUID("00000000-0000-4000-8000-000000000000");
+  data_->Fix_DifferenceTime(-2.5f);
+  data_->Fix_FoulPlay(false);
+
+  const char* kept[] = {"Set_OneEvent",          "Data_TimerList",        "Data_Gacha_Capsules_1",
+                        "Data_Gacha_Capsules_2", "Data_Gacha_Capsules_3", "Data_Gacha_NewMark",
+                        "Data_WanCoin",          "Data_Favorite",         "Data_ChargeTime",
+                        "Set_VolumeBGM",         "Set_VolumeSE",          "Fix_UUID",
+                        "Fix_DifferenceTime",    "Fix_FoulPlay"};
+  std::vector<std::optional<nw::SaveValue>> before;
+  for (const char* key : kept) before.push_back(store_->Load(key));
+
+  data_->NewGame();
+
+  EXPECT_EQ(data_->Data_Story_UnLock(), data_->Story_UnLock);
+  EXPECT_EQ(data_->Data_Speak_UnLock(), data_->Speak_UnLock);
+  EXPECT_EQ(data_->Data_Item_Bag(), data_->Item_Bag);
+  EXPECT_EQ(data_->Data_GimmickHint(), data_->GimmickHint);
+  EXPECT_EQ(data_->Data_GimmickAnswer(), data_->GimmickAnswer);
+  EXPECT_EQ(data_->Data_Commons(), data_->Commons);  // "Key_PC" is gone again
+  for (std::size_t i = 0; i < std::size(kept); ++i) {
+    SCOPED_TRACE(kept[i]);
+    ASSERT_TRUE(before[i].has_value());
+    EXPECT_EQ(store_->Load(kept[i]), before[i]);
+  }
+  EXPECT_TRUE(data_->Set_OneEvent().at("GameClear"));
+  EXPECT_EQ(data_->Data_WanCoin(), 17);
+}
+
+TEST_F(M_DataTest, StateSurvivesARestartOfTheApp) {
+  data_->Save_Story_UnLock("DoorMoonOpen");
+  data_->Save_BagItem(3, "Key_Clover");
+  data_->Data_WanCoin(12);
+  data_->Set_VolumeSE(0.25f);
+  const auto timers = data_->Data_TimerList();
+  Restart();
+  EXPECT_TRUE(data_->Data_Story_UnLock().at("DoorMoonOpen"));
+  EXPECT_FALSE(data_->Data_Story_UnLock().at("GetHintBook"));
+  EXPECT_EQ(data_->Data_Item_Bag().at(3), "Key_Clover");
+  EXPECT_EQ(data_->Data_WanCoin(), 12);
+  EXPECT_EQ(data_->Set_VolumeSE(), 0.25f);
+  // The timers are the stored ones, not this run's new template.
+  EXPECT_EQ(data_->Data_TimerList(), timers);
+  EXPECT_NE(data_->TimerList, timers);
+}
+
+TEST_F(M_DataTest, KeyHoldingAnotherTypeReadsAsItsDefault) {
+  store_->SaveString("Data_WanCoin", "lots");
+  nw::LogCapture log;
+  EXPECT_EQ(data_->Data_WanCoin(), 0);
+  EXPECT_TRUE(log.Contains("Data_WanCoin"));
+}
+
+TEST(M_DataInApp, KeepsStateInTheAppsStore) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("M_DataInApp-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  nw::AppOptions options;
+  options.headless = true;
+  options.saveDir = dir.string();
+  {
+    nw::App app(options);
+    auto* data = app.world().CreateObject("Manager")->AddComponent<M_Data>();
+    data->Data_WanCoin(9);
+    EXPECT_EQ(app.store().LoadInt("Data_WanCoin"), 9);
+  }
+  nw::SaveStore reopened(dir / nw::SaveStore::kFileName);
+  EXPECT_EQ(reopened.LoadInt("Data_WanCoin"), 9);
+  fs::remove_all(dir);
+}
+
+TEST(M_DataWithoutStore, KeepsStateInMemory) {
+  nw::World world;
+  auto* data = world.CreateObject("Manager")->AddComponent<M_Data>();
+  data->Data_WanCoin(4);
+  EXPECT_EQ(data->Data_WanCoin(), 4);
+}
+
+}  // namespace
