@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
 #include "platform/SceneLoader.h"
+#include "platform/audio/Audio.h"
 
 namespace nw {
 
@@ -83,6 +84,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
   store_ = std::make_unique<SaveStore>(std::filesystem::path(saveDir_) / SaveStore::kFileName);
   world_ = std::make_unique<World>();
   world_->resources().SetContentDir(content);
+  audio_ = CreateAudio(options_.headless, content + "/sound");
+  world_->SetAudio(audio_.get());
   uint64_t seed = options_.seed;
   if (seed == 0)
     seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

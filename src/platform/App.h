@@ -10,6 +10,7 @@
 namespace nw {
 
 class SaveStore;
+class IAudio;
 
 struct AppOptions {
   bool headless = false;
@@ -53,6 +54,7 @@ class App {
   Config config_;
   std::string saveDir_;
   std::unique_ptr<SaveStore> store_;
+  std::unique_ptr<IAudio> audio_;  // outlives the world, whose sources use it while torn down
   std::unique_ptr<World> world_;
   bool quit_ = false;
 };

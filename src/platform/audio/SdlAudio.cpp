@@ -1,0 +1,165 @@
+#include "platform/audio/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace nw {
+
+namespace {
+constexpr int kChannels = 24;  // effects that can sound at once
+
+int MixerVolume(float v) {
+  return static_cast<int>(std::lround(ClampVolume(v) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(const std::string& soundDir, std::string* why) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (why) *why = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(synth::kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (why) *why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlAudio>(new SdlAudio(soundDir));
+}
+
+SdlAudio::SdlAudio(const std::string& soundDir) : catalog_(soundDir) {
+  Mix_AllocateChannels(kChannels);
+  channelIds_.assign(kChannels, 0);
+}
+
+SdlAudio::~SdlAudio() {
+  Mix_HaltMusic();
+  Mix_HaltChannel(-1);
+  for (auto& [name, t] : tracks_) Mix_FreeMusic(t->music);
+  for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::ChunkFor(const std::string& clip) {
+  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+  if (!catalog_.Check(clip)) return nullptr;
+  const synth::Pcm* pcm = catalog_.library()->Render(clip);
+  Mix_Chunk* chunk = nullptr;
+  if (pcm) {
+    std::vector<uint8_t> wav = synth::ToWav(*pcm);
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (!chunk) LogError("sound: cannot load '" + clip + "': " + Mix_GetError());
+  }
+  chunks_[clip] = chunk;  // a failure is kept too, so it is reported once
+  return chunk;
+}
+
+Mix_Music* SdlAudio::MusicFor(const std::string& clip) {
+  if (auto it = tracks_.find(clip); it != tracks_.end()) return it->second->music;
+  if (!catalog_.Check(clip)) return nullptr;
+  auto track = std::make_unique<Track>();
+  if (const synth::Pcm* pcm = catalog_.library()->Render(clip)) {
+    track->wav = synth::ToWav(*pcm);
+    track->music = Mix_LoadMUSType_RW(
+        SDL_RWFromConstMem(track->wav.data(), static_cast<int>(track->wav.size())), MUS_WAV, 1);
+    if (!track->music) LogError("sound: cannot load music '" + clip + "': " + Mix_GetError());
+  }
+  Mix_Music* music = track->music;
+  tracks_[clip] = std::move(track);
+  return music;
+}
+
+// Music ----------------------------------------------------------------------------------------
+
+SoundId SdlAudio::PlayMusic(const std::string& clip, bool loop, float volume) {
+  Mix_Music* music = MusicFor(clip);
+  if (!music) return 0;
+  musicVolume_ = ClampVolume(volume);
+  Mix_VolumeMusic(MixerVolume(musicVolume_));
+  if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+    LogError("sound: cannot play music '" + clip + "': " + Mix_GetError());
+    return 0;
+  }
+  musicId_ = nextId_++;
+  musicClip_ = clip;
+  return musicId_;
+}
+
+void SdlAudio::SetMusicVolume(float volume) {
+  musicVolume_ = ClampVolume(volume);
+  Mix_VolumeMusic(MixerVolume(musicVolume_));
+}
+
+void SdlAudio::PauseMusic(bool paused) {
+  if (musicId_ == 0) return;
+  if (paused)
+    Mix_PauseMusic();
+  else
+    Mix_ResumeMusic();
+}
+
+void SdlAudio::StopMusic() {
+  Mix_HaltMusic();
+  musicId_ = 0;
+  musicClip_.clear();
+}
+
+bool SdlAudio::IsMusicPlaying() const {
+  return musicId_ != 0 && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+bool SdlAudio::IsMusicPaused() const {
+  return musicId_ != 0 && Mix_PausedMusic();
+}
+
+// Effects --------------------------------------------------------------------------------------
+
+SoundId SdlAudio::PlayEffect(const std::string& clip, float volume, bool loop) {
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return 0;
+  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: this one is dropped
+  Mix_Volume(channel, MixerVolume(volume));
+  SoundId id = nextId_++;
+  channelIds_[channel] = id;
+  return id;
+}
+
+int SdlAudio::ChannelOf(SoundId id) const {
+  if (id == 0) return -1;
+  for (int c = 0; c < kChannels; ++c)
+    if (channelIds_[c] == id) return Mix_Playing(c) ? c : -1;
+  return -1;
+}
+
+void SdlAudio::SetEffectVolume(SoundId id, float volume) {
+  if (int c = ChannelOf(id); c >= 0) Mix_Volume(c, MixerVolume(volume));
+}
+
+void SdlAudio::PauseEffect(SoundId id, bool paused) {
+  int c = ChannelOf(id);
+  if (c < 0) return;
+  if (paused)
+    Mix_Pause(c);
+  else
+    Mix_Resume(c);
+}
+
+void SdlAudio::StopEffect(SoundId id) {
+  if (int c = ChannelOf(id); c >= 0) Mix_HaltChannel(c);
+}
+
+bool SdlAudio::IsEffectPlaying(SoundId id) const {
+  int c = ChannelOf(id);
+  return c >= 0 && !Mix_Paused(c);
+}
+
+void SdlAudio::StopAllEffects() {
+  Mix_HaltChannel(-1);
+}
+
+}  // namespace nw

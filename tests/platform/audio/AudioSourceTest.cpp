@@ -1,0 +1,242 @@
+#include "platform/audio/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/CoreTestSupport.h"
+#include "platform/Driver.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/audio/AudioTestSupport.h"
+#include "platform/audio/SdlAudio.h"
+
+namespace {
+
+using Kind = nw::AudioCall::Kind;
+
+class AudioSourceTest : public testing::Test {
+ protected:
+  AudioSourceTest() : audio_(sounds_.str()) { world_.SetAudio(&audio_); }
+
+  nw::AudioSource* Source(const std::string& name, const std::string& clip, bool music) {
+    auto* s = world_.CreateObject(name)->AddComponent<nw::AudioSource>();
+    s->clip = {clip};
+    s->music = music;
+    return s;
+  }
+  void Play(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) world_.Step(1 / 60.0f);
+  }
+
+  audiotest::SoundDir sounds_;
+  nw::NullAudio audio_;  // declared before the world: sources stop their sounds while torn down
+  nw::World world_;
+};
+
+TEST_F(AudioSourceTest, MusicSourcePlaysOnTheStreamAndVolumeAndMuteApplyAtOnce) {
+  auto* bgm = Source("BGM", "tune", true);
+  bgm->loop = true;
+  bgm->SetVolume(0.5f);
+  bgm->Play();
+
+  auto plays = audio_.CallsOf(Kind::PlayMusic);
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0].clip, "tune");
+  EXPECT_TRUE(plays[0].loop);
+  EXPECT_FLOAT_EQ(plays[0].volume, 0.5f);
+  EXPECT_TRUE(bgm->isPlaying());
+  EXPECT_EQ(audio_.musicClip(), "tune");
+
+  bgm->SetVolume(0.25f);
+  EXPECT_FLOAT_EQ(audio_.musicVolume(), 0.25f);
+  bgm->SetMute(true);
+  EXPECT_FLOAT_EQ(audio_.musicVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(bgm->volume(), 0.25f) << "muting keeps the volume";
+  bgm->SetMute(false);
+  EXPECT_FLOAT_EQ(audio_.musicVolume(), 0.25f);
+  bgm->SetVolume(3.0f);
+  EXPECT_FLOAT_EQ(bgm->volume(), 1.0f);
+
+  bgm->Pause();
+  EXPECT_FALSE(bgm->isPlaying());
+  EXPECT_TRUE(audio_.IsMusicPaused());
+  bgm->UnPause();
+  EXPECT_TRUE(bgm->isPlaying());
+
+  bgm->Stop();
+  EXPECT_FALSE(bgm->isPlaying());
+  EXPECT_EQ(audio_.CallsOf(Kind::StopMusic).size(), 1u);
+  EXPECT_EQ(audio_.musicId(), 0u);
+}
+
+TEST_F(AudioSourceTest, ASourceThatLostTheStreamLeavesTheNewMusicAlone) {
+  auto* first = Source("A", "tune", true);
+  auto* second = Source("B", "se_a", true);
+  first->Play();
+  second->Play();
+  EXPECT_FALSE(first->isPlaying());
+  EXPECT_TRUE(second->isPlaying());
+
+  first->SetVolume(0.1f);
+  first->Stop();
+  EXPECT_EQ(audio_.musicClip(), "se_a");
+  EXPECT_FLOAT_EQ(audio_.musicVolume(), 1.0f);
+  EXPECT_TRUE(audio_.CallsOf(Kind::StopMusic).empty());
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAtVolumeTimesScale) {
+  auto* se = Source("SE", "", false);
+  se->SetVolume(0.8f);
+  se->PlayOneShot({"se_a"});
+  se->PlayOneShot({"se_b"}, 0.5f);
+  se->PlayOneShot({"se_a"}, 0.25f);
+
+  auto plays = audio_.CallsOf(Kind::PlayEffect);
+  ASSERT_EQ(plays.size(), 3u);
+  EXPECT_EQ(plays[0].clip, "se_a");
+  EXPECT_FLOAT_EQ(plays[0].volume, 0.8f);
+  EXPECT_EQ(plays[1].clip, "se_b");
+  EXPECT_FLOAT_EQ(plays[1].volume, 0.4f);
+  EXPECT_FLOAT_EQ(plays[2].volume, 0.2f);
+  EXPECT_FALSE(plays[0].loop);
+  EXPECT_TRUE(audio_.CallsOf(Kind::StopEffect).empty()) << "a one-shot never cuts another";
+
+  se->SetMute(true);
+  se->PlayOneShot({"se_b"});
+  EXPECT_FLOAT_EQ(audio_.CallsOf(Kind::PlayEffect).back().volume, 0.0f);
+}
+
+TEST_F(AudioSourceTest, LoopingEffectFollowsVolumeAndStopsWithItsSourceOrObject) {
+  auto* hum = Source("Hum", "se_b", false);
+  hum->loop = true;
+  hum->Play();
+  ASSERT_TRUE(hum->isPlaying());
+  nw::DOFade(*hum, 0.0f, 0.5f);
+  Play(0.25);
+  auto changes = audio_.CallsOf(Kind::EffectVolume);
+  ASSERT_FALSE(changes.empty());
+  EXPECT_GT(changes.back().volume, 0.0f);
+  EXPECT_LT(changes.back().volume, 1.0f);
+  Play(0.5);
+  EXPECT_FLOAT_EQ(audio_.CallsOf(Kind::EffectVolume).back().volume, 0.0f);
+
+  hum->Play();  // a restart replaces the sound it played
+  EXPECT_EQ(audio_.CallsOf(Kind::StopEffect).size(), 1u);
+  hum->gameObject().SetActive(false);
+  EXPECT_FALSE(hum->isPlaying());
+  EXPECT_EQ(audio_.CallsOf(Kind::StopEffect).size(), 2u);
+}
+
+TEST_F(AudioSourceTest, MissingClipIsLoggedOnceAndPlaysNothing) {
+  nw::LogCapture log;
+  auto* se = Source("SE", "se_nothing", false);
+  auto* bgm = Source("BGM", "bgm_nothing", true);
+  for (int i = 0; i < 3; ++i) {
+    se->Play();
+    se->PlayOneShot({"se_nothing"});
+    bgm->Play();
+  }
+  EXPECT_FALSE(se->isPlaying());
+  EXPECT_FALSE(bgm->isPlaying());
+  EXPECT_TRUE(audio_.calls().empty());
+  int lines = 0;
+  for (const std::string& l : log.lines()) lines += l.find("se_nothing") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(log.Contains("bgm_nothing"));
+
+  // An unassigned clip plays nothing, silently.
+  nw::LogCapture quiet;
+  Source("Empty", "", false)->Play();
+  Source("Empty2", "", true)->Play();
+  EXPECT_TRUE(quiet.lines().empty());
+  EXPECT_TRUE(audio_.calls().empty());
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakeFromContentAndEachActivation) {
+  ASSERT_TRUE(coretest::AddFromText(world_, R"(
+objects:
+  - name: Radio
+    components:
+      - {type: AudioSource, clip: tune, music: true, loop: true, volume: 0.3, playOnAwake: true}
+)"));
+  auto plays = audio_.CallsOf(Kind::PlayMusic, "tune");
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_FLOAT_EQ(plays[0].volume, 0.3f);
+  auto* radio = world_.Find("Radio");
+  radio->SetActive(false);
+  EXPECT_EQ(audio_.CallsOf(Kind::StopMusic).size(), 1u);
+  radio->SetActive(true);
+  EXPECT_EQ(audio_.CallsOf(Kind::PlayMusic, "tune").size(), 2u);
+}
+
+TEST(AudioSourceNoDevice, EverythingIsANoOp) {
+  nw::World world;
+  auto* s = world.CreateObject("S")->AddComponent<nw::AudioSource>();
+  s->clip = {"se_a"};
+  s->Play();
+  s->PlayOneShot({"se_a"});
+  s->SetVolume(0.5f);
+  s->Stop();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FLOAT_EQ(s->volume(), 0.5f);
+}
+
+TEST(AudioDevice, HeadlessAppHasASilentDeviceThatKnowsTheGameClips) {
+  nwtest::TempSaveDir dir;
+  nw::Driver d({.saveDir = dir.str()});
+  auto* audio = dynamic_cast<nw::NullAudio*>(d.world().audio());
+  ASSERT_NE(audio, nullptr);
+  EXPECT_TRUE(audio->HasClip("se_button"));
+  EXPECT_FALSE(audio->HasClip("no_such_clip"));
+}
+
+TEST(AudioDevice, NullDeviceKeepsLoopingEffectsUntilStopped) {
+  nw::NullAudio audio;  // no folder: every name is a clip
+  nw::SoundId once = audio.PlayEffect("x", 1);
+  nw::SoundId looped = audio.PlayEffect("y", 1, true);
+  EXPECT_NE(once, 0u);
+  EXPECT_FALSE(audio.IsEffectPlaying(once));
+  EXPECT_TRUE(audio.IsEffectPlaying(looped));
+  audio.PauseEffect(looped, true);
+  EXPECT_FALSE(audio.IsEffectPlaying(looped));
+  audio.StopAllEffects();
+  audio.PauseEffect(looped, false);
+  EXPECT_FALSE(audio.IsEffectPlaying(looped));
+  for (size_t i = 0; i < nw::NullAudio::kMaxCalls + 10; ++i) audio.PlayEffect("z", 1);
+  EXPECT_EQ(audio.calls().size(), nw::NullAudio::kMaxCalls);
+}
+
+// The real mixer on SDL's silent driver: clips render, play and stop.
+TEST(AudioDevice, SdlMixerPlaysRenderedClips) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  audiotest::SoundDir sounds;
+  std::string why;
+  auto audio = nw::SdlAudio::Open(sounds.str(), &why);
+  if (!audio) GTEST_SKIP() << "no SDL audio here: " << why;
+
+  nw::SoundId loop = audio->PlayEffect("se_a", 0.5f, true);
+  ASSERT_NE(loop, 0u);
+  EXPECT_TRUE(audio->IsEffectPlaying(loop));
+  audio->PauseEffect(loop, true);
+  EXPECT_FALSE(audio->IsEffectPlaying(loop));
+  audio->StopEffect(loop);
+  EXPECT_FALSE(audio->IsEffectPlaying(loop));
+
+  nw::SoundId music = audio->PlayMusic("tune", true, 0.7f);
+  ASSERT_NE(music, 0u);
+  EXPECT_TRUE(audio->IsMusicPlaying());
+  EXPECT_EQ(audio->musicClip(), "tune");
+  audio->PauseMusic(true);
+  EXPECT_TRUE(audio->IsMusicPaused());
+  audio->PauseMusic(false);
+  audio->StopMusic();
+  EXPECT_FALSE(audio->IsMusicPlaying());
+
+  nw::LogCapture log;
+  EXPECT_EQ(audio->PlayEffect("nope", 1), 0u);
+  EXPECT_EQ(audio->PlayMusic("nope", false, 1), 0u);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace
