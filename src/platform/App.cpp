@@ -1,6 +1,6 @@
 #include "platform/App.h"
 
-#include <chrono>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 
@@ -87,8 +87,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
   audio_ = CreateAudio(options_.headless, content + "/sound");
   world_->SetAudio(audio_.get());
   uint64_t seed = options_.seed;
-  if (seed == 0)
-    seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  if (seed == 0) {
+    std::random_device device;  // installation identifiers come from this source too
+    seed = (static_cast<uint64_t>(device()) << 32) ^ device();
+  }
   world_->random().Seed(seed);
   // Screen pixels: twice the points, as on a typical phone.
   world_->SetScreenSize(options_.width * 2, options_.height * 2);
