@@ -22,24 +22,37 @@ constexpr double kMaxEffectSeconds = 10;
 constexpr double kMaxTrackSeconds = 120;
 constexpr int kTicksPerWhole = 1920;  // note lengths down to 1/128 and triplets are exact
 constexpr size_t kMaxTokens = 200000;
+constexpr size_t kMaxChord = 8;
 
 // ---------------------------------------------------------------- rendering
 
-// Table sine with linear interpolation; `phase` in cycles.
-float Sine(double phase) {
-  constexpr int kSize = 4096;
-  static const std::array<float, kSize + 1> table = [] {
-    std::array<float, kSize + 1> t{};
-    for (int i = 0; i <= kSize; ++i) t[i] = static_cast<float>(std::sin(2 * kPi * i / kSize));
-    return t;
-  }();
-  const double x = (phase - std::floor(phase)) * kSize;
-  const int i = static_cast<int>(x);
-  return table[i] + (table[i + 1] - table[i]) * static_cast<float>(x - i);
+// Oscillator phases are fixed point, 2^32 to a cycle, so they wrap for free.
+constexpr double kCycle = 4294967296.0;
+inline uint32_t ToPhase(double cycles) {
+  return static_cast<uint32_t>(static_cast<int64_t>(cycles * kCycle));
+}
+inline double Unit(uint32_t phase) {
+  return phase / kCycle;
+}
+
+constexpr int kSineBits = 12;
+const std::array<float, (1 << kSineBits) + 1> kSineTable = [] {
+  std::array<float, (1 << kSineBits) + 1> t{};
+  for (size_t i = 0; i < t.size(); ++i)
+    t[i] = static_cast<float>(std::sin(2 * kPi * i / (1 << kSineBits)));
+  return t;
+}();
+
+// Table sine with linear interpolation.
+inline float Sine(uint32_t phase) {
+  constexpr int kFracBits = 32 - kSineBits;
+  const uint32_t i = phase >> kFracBits;
+  const float frac = static_cast<float>(phase & ((1u << kFracBits) - 1)) / (1u << kFracBits);
+  return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * frac;
 }
 
 // Smooths the jump of a square or saw edge so high notes do not alias into a buzz.
-double PolyBlep(double t, double dt) {
+inline double PolyBlep(double t, double dt) {
   if (t < dt) {
     t /= dt;
     return t + t - t * t - 1;
@@ -58,32 +71,29 @@ class Oscillator {
     next_ = Random();
   }
 
-  // `pm` is phase modulation in cycles (sine only).
-  double Next(Wave wave, double inc, double duty, double pm) {
-    const double p = phase_;
+  // `pm` is phase modulation (sine only); `duty` is a phase too.
+  template <Wave W>
+  double Next(uint32_t inc, uint32_t duty, uint32_t pm) {
+    const uint32_t p = phase_;
     phase_ += inc;
-    const bool wrapped = phase_ >= 1;
-    if (wrapped) phase_ -= std::floor(phase_);
-    const double dt = std::min(inc, 0.5);
-    switch (wave) {
-      case Wave::Sine:
-        return Sine(p + pm);
-      case Wave::Triangle:
-        return 1 - 4 * std::abs(std::fmod(p + 0.25, 1.0) - 0.5);
-      case Wave::Saw:
-        return 2 * p - 1 - PolyBlep(p, dt);
-      case Wave::Square:
-        return (p < duty ? 1 : -1) + PolyBlep(p, dt) - PolyBlep(std::fmod(p + 1 - duty, 1.0), dt);
-      case Wave::Noise:
-        // Random levels at the note's rate, joined by straight lines: low notes rumble,
-        // high ones hiss.
-        if (wrapped) {
-          held_ = next_;
-          next_ = Random();
-        }
-        return held_ + (next_ - held_) * phase_;
+    if constexpr (W == Wave::Sine) {
+      return Sine(p + pm);
+    } else if constexpr (W == Wave::Triangle) {
+      return 1 - 4 * std::abs(Unit(p + (1u << 30)) - 0.5);
+    } else if constexpr (W == Wave::Saw) {
+      return 2 * Unit(p) - 1 - PolyBlep(Unit(p), Unit(inc));
+    } else if constexpr (W == Wave::Square) {
+      const double dt = Unit(inc);
+      return (p < duty ? 1 : -1) + PolyBlep(Unit(p), dt) - PolyBlep(Unit(p - duty), dt);
+    } else {
+      // Random levels at the note's rate, joined by straight lines: low notes rumble,
+      // high ones hiss.
+      if (phase_ < p) {
+        held_ = next_;
+        next_ = Random();
+      }
+      return held_ + (next_ - held_) * Unit(phase_);
     }
-    return 0;
   }
 
  private:
@@ -94,7 +104,7 @@ class Oscillator {
     return rng_ / 2147483648.0 - 1;
   }
 
-  double phase_ = 0;
+  uint32_t phase_ = 0;
   uint32_t rng_;
   double held_ = 0, next_ = 0;
 };
@@ -122,20 +132,9 @@ class LowPass {
   double a1_ = 0, a2_ = 0, a3_ = 0, ic1_ = 0, ic2_ = 0;
 };
 
-// Float mixing buffer. A looping buffer wraps writes past its end to the start.
+// Float mixing buffer, interleaved. A looping buffer wraps writes past its end to the start.
 struct Mix {
   Mix(int ch, size_t n, bool loops) : channels(ch), frames(n), wrap(loops), data(n * ch, 0.0f) {}
-
-  bool Add(size_t frame, double left, double right) {
-    if (frame >= frames) {
-      if (!wrap || frames == 0) return false;
-      frame %= frames;
-    }
-    float* p = &data[frame * channels];
-    p[0] += static_cast<float>(left);
-    if (channels == 2) p[1] += static_cast<float>(right);
-    return true;
-  }
 
   int channels;
   size_t frames;
@@ -148,65 +147,122 @@ double Fall60(double seconds) {
   return seconds > 0 ? std::exp(std::log(1e-3) / (seconds * kRate)) : 0.0;
 }
 
-void RenderNote(const Tone& t, double freq, double gate, double gain, size_t startFrame,
-                uint32_t seed, Mix& mix) {
-  const size_t gateFrames = static_cast<size_t>(std::lround(gate * kRate));
+// One note or chord; the pitches of a chord share one envelope and one filter.
+struct Strike {
+  const std::vector<double>& freqs;  // Hz
+  double gate, gain;
+  size_t startFrame;
+  uint32_t seed;  // picks the noise pattern
+};
+
+struct Partial {
+  explicit Partial(double hz, uint32_t seed) : freq(hz), main(seed), second(seed + 1) {}
+  double freq;
+  uint32_t inc = 0, detunedInc = 0, fmInc = 0, fmPhase = 0;
+  Oscillator main, second;
+};
+
+template <Wave W>
+void RenderNoteAs(const Tone& t, const Strike& s, Mix& mix) {
+  const size_t gateFrames = static_cast<size_t>(std::lround(s.gate * kRate));
   const size_t totalFrames = gateFrames + static_cast<size_t>(std::lround(t.env.release * kRate));
   const double attackStep = 1.0 / std::max(1.0, t.env.attack * kRate);
   const double decayFactor = Fall60(t.env.decay);
   const double releaseFactor = Fall60(t.env.release);
-  const double slideTime = std::max(t.slideTime > 0 ? t.slideTime : gate, 1e-3);
+  const double sustain = t.env.sustain;
+  const double slideTime = std::max(t.slideTime > 0 ? t.slideTime : s.gate, 1e-3);
   const double detune = std::exp2(t.detune / 1200);
-  double left = gain, right = gain;
-  if (mix.channels == 2) {
+  const bool fm = t.fmIndex > 0, detuned = t.detune != 0, filtered = t.cutoff > 0;
+  const uint32_t duty = ToPhase(t.duty);
+  const bool stereo = mix.channels == 2;
+  float left = static_cast<float>(s.gain), right = left;
+  if (stereo) {
     const double angle = (t.pan + 1) * kPi / 4;  // equal-power pan
-    left *= std::cos(angle) * std::numbers::sqrt2;
-    right *= std::sin(angle) * std::numbers::sqrt2;
+    left *= static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
+    right *= static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
+  }
+  if (mix.frames == 0) return;
+  size_t pos = s.startFrame;
+  if (pos >= mix.frames) {
+    if (!mix.wrap) return;
+    pos %= mix.frames;
   }
 
-  Oscillator osc(seed), second(seed + 1);
+  std::vector<Partial> partials;
+  for (double f : s.freqs) partials.emplace_back(f, s.seed + 2 * partials.size());
   LowPass filter;
-  double level = 0, inc = 0, fmPhase = 0;
+  double level = 0;
   bool rising = true;
-  for (size_t i = 0; i < totalFrames; ++i) {
-    if (i % kControlStep == 0) {
-      const double sec = static_cast<double>(i) / kRate;
-      double semitones = t.slide * std::min(1.0, sec / slideTime);
-      if (t.vibratoDepth > 0) semitones += t.vibratoDepth * std::sin(2 * kPi * t.vibratoRate * sec);
-      inc = freq * std::exp2(semitones / 12) / kRate;
-      if (t.cutoff > 0) {
-        double cutoff = t.cutoff;
-        if (t.cutoffEnd > 0)
-          cutoff *= std::pow(t.cutoffEnd / t.cutoff, std::min(1.0, sec / std::max(gate, 1e-3)));
-        filter.Set(cutoff, t.resonance);
-      }
+  for (size_t block = 0; block < totalFrames; block += kControlStep) {
+    const double sec = static_cast<double>(block) / kRate;
+    double semitones = t.slide * std::min(1.0, sec / slideTime);
+    if (t.vibratoDepth > 0) semitones += t.vibratoDepth * std::sin(2 * kPi * t.vibratoRate * sec);
+    const double ratio = std::exp2(semitones / 12) / kRate;
+    for (Partial& p : partials) {
+      const double cycles = std::min(p.freq * ratio, 0.999);  // noise may change every sample
+      p.inc = ToPhase(cycles);
+      p.detunedInc = ToPhase(cycles * detune);
+      p.fmInc = ToPhase(cycles * t.fmRatio);
     }
-    if (i < gateFrames) {
-      if (rising) {
-        level += attackStep;
-        if (level >= 1) {
-          level = 1;
-          rising = false;
+    if (filtered) {
+      double cutoff = t.cutoff;
+      if (t.cutoffEnd > 0)
+        cutoff *= std::pow(t.cutoffEnd / t.cutoff, std::min(1.0, sec / std::max(s.gate, 1e-3)));
+      filter.Set(cutoff, t.resonance);
+    }
+    const size_t end = std::min(totalFrames, block + kControlStep);
+    for (size_t i = block; i < end; ++i) {
+      if (i < gateFrames) {
+        if (rising) {
+          level += attackStep;
+          if (level >= 1) {
+            level = 1;
+            rising = false;
+          }
+        } else {
+          level = sustain + (level - sustain) * decayFactor;
         }
       } else {
-        level = t.env.sustain + (level - t.env.sustain) * decayFactor;
+        level *= releaseFactor;
       }
-    } else {
-      level *= releaseFactor;
-    }
-    if (!rising && level < 1e-4) break;  // rung out
+      if (!rising && level < 1e-3) return;  // rung out: 60 dB down
 
-    double pm = 0;
-    if (t.fmIndex > 0) {
-      pm = t.fmIndex * level * Sine(fmPhase) / (2 * kPi);
-      fmPhase += inc * t.fmRatio;
-      fmPhase -= std::floor(fmPhase);
+      double v = 0;
+      for (Partial& p : partials) {
+        uint32_t pm = 0;
+        if (fm) {
+          pm = ToPhase(t.fmIndex * level * Sine(p.fmPhase) / (2 * kPi));
+          p.fmPhase += p.fmInc;
+        }
+        double x = p.main.Next<W>(p.inc, duty, pm);
+        if (detuned) x = 0.5 * (x + p.second.Next<W>(p.detunedInc, duty, pm));
+        v += x;
+      }
+      if (filtered) v = filter.Run(v);
+      const auto out = static_cast<float>(v * level);
+      float* frame = &mix.data[pos * mix.channels];
+      frame[0] += out * left;
+      if (stereo) frame[1] += out * right;
+      if (++pos == mix.frames) {
+        if (!mix.wrap) return;
+        pos = 0;
+      }
     }
-    double v = osc.Next(t.wave, inc, t.duty, pm);
-    if (t.detune != 0) v = 0.5 * (v + second.Next(t.wave, inc * detune, t.duty, pm));
-    if (t.cutoff > 0) v = filter.Run(v);
-    v *= level;
-    if (!mix.Add(startFrame + i, v * left, v * right)) break;
+  }
+}
+
+void RenderNote(const Tone& t, const Strike& s, Mix& mix) {
+  switch (t.wave) {
+    case Wave::Sine:
+      return RenderNoteAs<Wave::Sine>(t, s, mix);
+    case Wave::Square:
+      return RenderNoteAs<Wave::Square>(t, s, mix);
+    case Wave::Triangle:
+      return RenderNoteAs<Wave::Triangle>(t, s, mix);
+    case Wave::Saw:
+      return RenderNoteAs<Wave::Saw>(t, s, mix);
+    case Wave::Noise:
+      return RenderNoteAs<Wave::Noise>(t, s, mix);
   }
 }
 
@@ -443,7 +499,7 @@ std::string TicksText(int ticks) {
 
 struct TickNote {
   int start, length;
-  double freq;
+  std::vector<double> freqs;
 };
 
 // Expands "[ … ]xN" repeat groups into a flat list of tokens.
@@ -513,17 +569,25 @@ std::vector<TickNote> ParseNotes(const YAML::Node& voice, const std::string& lab
       length = ParseTicks(std::string_view(token).substr(colon + 1));
       if (length == 0) fail("bad length in '" + token + "'");
     }
+    if (pitch.empty()) fail("no note before the length in '" + token + "'");
     if (pitch != "r") {
+      TickNote note{tick, length, {}};
       std::istringstream names(pitch);
       for (std::string name; std::getline(names, name, '+');) {
         const auto f = NoteFrequency(name);
         if (!f) fail("unknown note '" + name + "'");
-        notes.push_back({tick, length, *f * std::exp2(transpose / 12)});
+        note.freqs.push_back(*f * std::exp2(transpose / 12));
       }
+      if (note.freqs.empty() || note.freqs.size() > kMaxChord)
+        fail("a chord holds 1 to " + std::to_string(kMaxChord) + " notes, not '" + pitch + "'");
+      notes.push_back(std::move(note));
     }
     tick += length;
   }
-  if (tick > barStart) checkBar();
+  if (bar > 1 && tick > barStart) checkBar();  // the last bar needs no closing '|'
+  if (barTicks > 0 && tick % barTicks != 0)
+    Fail(at, label + ": lasts " + TicksText(tick) + ", not a whole number of " +
+                 TicksText(barTicks) + " bars");
   *totalTicks = tick;
   return notes;
 }
@@ -570,7 +634,8 @@ MusicDef ParseTrack(const YAML::Node& n, const std::string& name) {
       Fail(v, label + " lasts " + TicksText(ticks) + " but voice 1 lasts " + TicksText(trackTicks));
     trackTicks = ticks;
     for (const TickNote& note : notes)
-      voice.notes.push_back({note.start * secondsPerTick, note.length * secondsPerTick, note.freq});
+      voice.notes.push_back(
+          {note.start * secondsPerTick, note.length * secondsPerTick, note.freqs});
     def.voices.push_back(std::move(voice));
   }
   def.seconds = trackTicks * secondsPerTick;
@@ -674,8 +739,9 @@ Pcm RenderEffect(const EffectDef& def) {
     for (size_t hit = 0; hit < HitCount(layer); ++hit) {
       const auto start =
           static_cast<size_t>(std::lround((layer.start + hit * layer.every) * kRate));
-      RenderNote(layer.tone, layer.freqs[hit % layer.freqs.size()], layer.gate, gain, start,
-                 static_cast<uint32_t>(i * 1000 + hit), mix);
+      const std::vector<double> freq = {layer.freqs[hit % layer.freqs.size()]};
+      RenderNote(layer.tone, {freq, layer.gate, gain, start, static_cast<uint32_t>(i * 1000 + hit)},
+                 mix);
       gain *= layer.stepGain;
     }
   }
@@ -689,9 +755,11 @@ Pcm RenderMusic(const MusicDef& def) {
     const Voice& voice = def.voices[v];
     for (size_t i = 0; i < voice.notes.size(); ++i) {
       const Note& note = voice.notes[i];
-      RenderNote(voice.tone, note.freq, note.length * voice.legato, voice.tone.volume,
-                 static_cast<size_t>(std::lround(note.start * kRate)),
-                 static_cast<uint32_t>(v * 100003 + i), mix);
+      RenderNote(voice.tone,
+                 {note.freqs, note.length * voice.legato, voice.tone.volume,
+                  static_cast<size_t>(std::lround(note.start * kRate)),
+                  static_cast<uint32_t>(v * 100003 + i)},
+                 mix);
     }
   }
   ApplyEcho(def.echo, mix);
@@ -719,7 +787,12 @@ std::vector<uint8_t> ToWav(const Pcm& pcm) {
   PutLe(out, 16, 2);
   tag("data");
   PutLe(out, dataBytes, 4);
-  for (int16_t s : pcm.samples) PutLe(out, static_cast<uint16_t>(s), 2);
+  out.resize(44 + dataBytes);
+  uint8_t* data = out.data() + 44;
+  for (int16_t s : pcm.samples) {
+    *data++ = static_cast<uint8_t>(s & 0xff);
+    *data++ = static_cast<uint8_t>((static_cast<uint16_t>(s) >> 8) & 0xff);
+  }
   return out;
 }
 

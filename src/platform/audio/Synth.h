@@ -83,10 +83,11 @@ struct EffectDef {
   std::vector<Layer> layers;
 };
 
+// A note, or a chord when it has several pitches.
 struct Note {
   double start = 0;  // seconds
   double length = 0;
-  double freq = 0;  // Hz
+  std::vector<double> freqs;  // Hz
 };
 
 struct Voice {
