@@ -3,12 +3,14 @@
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-PKGS=(build-essential cmake ninja-build pkg-config git nodejs npm
+PKGS=(build-essential cmake ninja-build pkg-config git
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libyaml-cpp-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev
       libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-noto-cjk xvfb xauth)
 missing=()
+# Node.js with its own npm may already be on the machine (Debian's npm package conflicts with it).
+command -v npm >/dev/null 2>&1 || PKGS+=(nodejs npm)
 for p in "${PKGS[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
