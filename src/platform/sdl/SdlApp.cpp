@@ -1,15 +1,183 @@
-// Placeholder until the SDL window and renderer land: no window, no capture.
+// The windowed frame loop and screen capture, on SDL2.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/App.h"
 #include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "platform/UI.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace nw {
 
+namespace {
+
+constexpr Color kBars = Color::Bytes(8, 8, 12);
+constexpr float kMaxDelta = 0.1f;  // a stalled frame does not make the game jump
+constexpr float kCanvasWidth = 375;
+constexpr Uint32 kFrameMs = 16;  // pacing when the renderer does not wait for the display
+
+// The running window, while there is one: where a screenshot request goes.
+struct WindowState {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Rect area{};
+  std::string pendingShot;
+};
+WindowState* g_window = nullptr;
+
+bool SavePng(SDL_Surface* surface, const std::string& path) {
+  std::string part = path + ".part";
+  if (IMG_SavePNG(surface, part.c_str()) != 0) {
+    LogError("screenshot: cannot write " + part + ": " + IMG_GetError());
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, path, ec);
+  if (ec) {
+    std::filesystem::remove(part, ec);
+    LogError("screenshot: cannot move it to " + path);
+    return false;
+  }
+  return true;
+}
+
+bool SaveArea(SDL_Renderer* r, const SDL_Rect& area, const std::string& path) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (!ok) LogError(std::string("screenshot: cannot read the screen: ") + SDL_GetError());
+  ok = ok && SavePng(s, path);
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
+  if (SDL_Renderer* r =
+          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+    return r;
+  LogWarning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
 int RunWindowed(App& app) {
-  LogWarning("no window support in this build; running headless");
-  while (!app.quitRequested() && app.world().time().unscaledTime < 5) app.world().Step(1 / 60.0f);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogError(std::string("cannot open a window: ") + SDL_GetError());
+    return 1;
+  }
+  const AppOptions& options = app.options();
+  SDL_Window* window =
+      SDL_CreateWindow("Nookwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* sdl = window ? CreateWindowRenderer(window) : nullptr;
+  if (!sdl) {
+    LogError(std::string("cannot open a window: ") + SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+
+  World& world = app.world();
+  {
+    SdlRenderer renderer(sdl, world.resources().contentDir(), DefaultIconDir());
+    IRenderer* previous = world.renderer();
+    world.SetRenderer(&renderer);
+    WindowState state;
+    state.renderer = sdl;
+    g_window = &state;
+    PointerRouter pointer;
+    bool shotTaken = false;
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool open = true;
+    while (open && !app.quitRequested()) {
+      Uint32 frameStart = SDL_GetTicks();
+      int winW = 0, winH = 0, outW = 0, outH = 0;
+      SDL_GetWindowSize(window, &winW, &winH);
+      SDL_GetRendererOutputSize(sdl, &outW, &outH);
+      state.area = GameArea(outW, outH);
+      pointer.SetGeometry(winW, winH, outW, outH, state.area);
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        pointer.Handle(e, world.events());
+      }
+      if (!open) break;
+      if (state.area.w != world.screenWidth() || state.area.h != world.screenHeight())
+        world.SetScreenSize(state.area.w, state.area.h);
+      renderer.SetViewport(state.area, kBars);
+      renderer.SetUnitScale(static_cast<float>(state.area.w) / kCanvasWidth);
+
+      Uint64 now = SDL_GetPerformanceCounter();
+      float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
+      last = now;
+      world.Step(std::min(dt, kMaxDelta));
+      RenderWorld(world, renderer);
+
+      if (!options.screenshot.empty() && !shotTaken &&
+          world.time().unscaledTime >= options.screenshotAt) {
+        shotTaken = true;
+        state.pendingShot = options.screenshot;
+      }
+      if (!state.pendingShot.empty()) {
+        SaveArea(sdl, state.area, state.pendingShot);
+        state.pendingShot.clear();
+      }
+      SDL_RenderPresent(sdl);
+      if (options.runSeconds > 0 && world.time().unscaledTime >= options.runSeconds) break;
+      Uint32 spent = SDL_GetTicks() - frameStart;
+      if (spent < kFrameMs) SDL_Delay(kFrameMs - spent);
+    }
+    g_window = nullptr;
+    world.SetRenderer(previous);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;
 }
 
-bool CaptureScreen(World&, int, int, const std::string&) { return false; }
+bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& pngPath) {
+  if (widthPx <= 0 || heightPx <= 0) return false;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!sdl) {
+    LogError(std::string("screenshot: no software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  {
+    SdlRenderer renderer(sdl, world.resources().contentDir(), DefaultIconDir());
+    renderer.SetUnitScale(static_cast<float>(widthPx) / kCanvasWidth);
+    IRenderer* previous = world.renderer();
+    const int oldW = world.screenWidth(), oldH = world.screenHeight();
+    world.SetRenderer(&renderer);
+    if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(widthPx, heightPx);
+    RenderWorld(world, renderer);
+    SDL_RenderFlush(sdl);
+    if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(oldW, oldH);
+    world.SetRenderer(previous);
+  }
+  SDL_DestroyRenderer(sdl);
+  bool ok = SavePng(surface, pngPath);
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool SaveScreenshot(const std::string& path) {
+  if (g_window) {
+    g_window->pendingShot = path;
+    return true;
+  }
+  World* world = World::Current();
+  return world && CaptureScreen(*world, world->screenWidth(), world->screenHeight(), path);
+}
 
 }  // namespace nw

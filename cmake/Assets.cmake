@@ -1,0 +1,40 @@
+# Build-time assets: the object icons named by content/icons.txt, extracted from the
+# Fluent Emoji Flat npm package into <build>/icons/. Without node or the package the build
+# still succeeds, only without icons.
+find_program(NW_NODE NAMES node nodejs)
+set(NW_ICON_LIST ${CMAKE_SOURCE_DIR}/content/icons.txt)
+set(NW_ICON_SCRIPT ${CMAKE_SOURCE_DIR}/tools/icons/extract.js)
+set(NW_ICON_STAMP ${CMAKE_BINARY_DIR}/icons/.stamp)
+set(NW_ICON_SET ${CMAKE_SOURCE_DIR}/tools/icons/node_modules/@iconify-json/fluent-emoji-flat/icons.json)
+
+if(NW_NODE)
+  set(icon_deps ${NW_ICON_LIST} ${NW_ICON_SCRIPT})
+  if(EXISTS ${NW_ICON_SET})
+    list(APPEND icon_deps ${NW_ICON_SET})
+  endif()
+  # The script leaves no stamp while the package is missing, so the step runs again next build.
+  add_custom_command(
+    OUTPUT ${NW_ICON_STAMP}
+    COMMAND ${NW_NODE} ${NW_ICON_SCRIPT} ${NW_ICON_LIST} ${CMAKE_BINARY_DIR}/icons ${NW_ICON_STAMP}
+    DEPENDS ${icon_deps}
+    COMMENT "Extracting object icons"
+    VERBATIM)
+  add_custom_target(nw_icons ALL DEPENDS ${NW_ICON_STAMP})
+else()
+  message(WARNING "node not found: building without object icons")
+  add_custom_target(nw_icons)
+endif()
+
+# The test and bench targets are defined after this file is included.
+function(nw_assets_attach)
+  foreach(t nookwell nookwell_tests nookwell_bench)
+    if(TARGET ${t})
+      add_dependencies(${t} nw_icons)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL nw_assets_attach)
+
+# The renderer looks for the icons in this build tree.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/sdl/SdlPictures.cpp
+                            PROPERTIES COMPILE_DEFINITIONS NW_BUILD_DIR="${CMAKE_BINARY_DIR}")

@@ -1,0 +1,81 @@
+// The pictures the renderer draws: SVG and PNG files under content/art/, and object icons
+// ("icon:<name>") extracted at build time. An SVG is rasterised at the size it is drawn on
+// screen, rounded up to a size step, and kept as a texture, so a steady picture is rasterised
+// once and a small size change does not rasterise it again.
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace nw {
+
+struct RenderStats {
+  long rasterised = 0;    // pictures turned into textures (SVG rasterisations, PNG loads)
+  long textRenders = 0;   // text textures made
+  long glyphRenders = 0;  // glyph bitmaps made by the font
+  long missing = 0;       // names that were asked for and have no picture
+};
+
+// Natural size of an SVG document: its width/height (in px or unitless), else its viewBox.
+// (0,0) when it has neither.
+Vec2 SvgNaturalSize(const std::string& svgText);
+
+// The texture size step for a picture drawn `px` pixels on its longer side: at most 1/8 of an
+// octave above, so a picture is never rasterised much larger than it is shown.
+int RasterBucket(float px);
+
+// The folder of the extracted icons: $NW_ICON_DIR, else the build tree's icons/, else icons/
+// beside the executable.
+std::string DefaultIconDir();
+
+class PictureCache {
+ public:
+  PictureCache(SDL_Renderer* renderer, std::string contentDir, std::string iconDir,
+               RenderStats& stats);
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  // Natural size in points; (0,0) for a missing picture.
+  Vec2 Size(const std::string& name);
+  // A texture of the picture for drawing it `scale` times its natural size, or nullptr when it
+  // does not exist. `frame` tells a steady size from a passing one.
+  SDL_Texture* Texture(const std::string& name, float scale, long frame);
+  // Frees textures not drawn for a while.
+  void Trim(long frame);
+
+ private:
+  struct Raster {
+    int bucket = 0;  // longer side in pixels (0: a PNG at its own size)
+    SDL_Texture* texture = nullptr;
+    long lastUsed = 0;
+  };
+  struct Request {
+    int bucket = 0;
+    long first = 0, last = 0;  // frames this size has been asked for without a break
+  };
+  struct Picture {
+    bool exists = false;
+    bool svg = false;
+    Vec2 size;
+    std::string svgText;
+    std::vector<Raster> rasters;
+    std::vector<Request> requests;
+  };
+
+  Picture& Lookup(const std::string& name);
+  bool Load(const std::string& name, Picture& p);
+  SDL_Texture* Rasterise(const std::string& name, Picture& p, int bucket, long frame);
+  int SettledFrames(Picture& p, int bucket, long frame);
+
+  SDL_Renderer* renderer_;
+  std::string contentDir_, iconDir_;
+  RenderStats& stats_;
+  std::unordered_map<std::string, Picture> pictures_;
+};
+
+}  // namespace nw

@@ -1,0 +1,119 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace nw {
+
+namespace {
+
+SDL_Color Bytes(Color c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+void SetDrawColor(SDL_Renderer* r, Color c) {
+  SDL_Color b = Bytes(c);
+  SDL_SetRenderDrawColor(r, b.r, b.g, b.b, 255);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentDir, std::string iconDir)
+    : renderer_(renderer),
+      pictures_(renderer, std::move(contentDir), std::move(iconDir), stats_),
+      text_(renderer, stats_) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::SetViewport(const SDL_Rect& area, Color bars) {
+  hasViewport_ = true;
+  viewport_ = area;
+  bars_ = bars;
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+  ++frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  if (hasViewport_) {
+    // Clearing ignores the viewport, so the bars are the clear and the game area is filled.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SetDrawColor(renderer_, bars_);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
+    SetDrawColor(renderer_, clear);
+    SDL_RenderFillRect(renderer_, nullptr);
+  } else {
+    SetDrawColor(renderer_, clear);
+    SDL_RenderClear(renderer_);
+  }
+  // Plain quads take the draw blend mode.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::ApplyClip(const Rect* clip) {
+  if (!clip) {
+    if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    return true;
+  }
+  int x0 = static_cast<int>(std::lround(clip->x)), y0 = static_cast<int>(std::lround(clip->y));
+  int x1 = static_cast<int>(std::lround(clip->x + clip->width));
+  int y1 = static_cast<int>(std::lround(clip->y + clip->height));
+  if (x1 <= x0 || y1 <= y0) return false;
+  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  if (!clipOn_ || !SDL_RectEquals(&r, &clip_)) SDL_RenderSetClipRect(renderer_, &r);
+  clipOn_ = true;
+  clip_ = r;
+  return true;
+}
+
+void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]) {
+  SDL_Color c = Bytes(tint);
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, c, {uv ? uv[i][0] : 0, uv ? uv[i][1] : 0}};
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+}
+
+void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
+                              const Rect* clip, Rect uv) {
+  Vec2 natural = pictures_.Size(picture);
+  if (natural.x <= 0 || natural.y <= 0 || uv.width <= 0 || uv.height <= 0) return;
+  float w = (q[3] - q[0]).Length(), h = (q[1] - q[0]).Length();
+  if (w <= 0 && h <= 0) return;
+  // The whole picture's size on screen, of which `uv` is the part shown.
+  float scale = std::max(w / (natural.x * uv.width), h / (natural.y * uv.height));
+  SDL_Texture* tex = pictures_.Texture(picture, scale, frame_);
+  if (!tex || !ApplyClip(clip)) return;
+  float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
+  if (flipX) std::swap(u0, u1);
+  // Corners bottom-left, top-left, top-right, bottom-right; picture rows run top-down.
+  const float coords[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+  DrawQuad(tex, q, tint, coords);
+}
+
+void SdlRenderer::DrawSolid(const Quad& q, Color color, const Rect* clip) {
+  if (!ApplyClip(clip)) return;
+  DrawQuad(nullptr, q, color, nullptr);
+}
+
+void SdlRenderer::DrawText(const TextDraw& text, const Rect* clip) {
+  if (!ApplyClip(clip)) return;
+  text_.Draw(text, unitPx_, frame_);
+}
+
+void SdlRenderer::EndFrame() {
+  ApplyClip(nullptr);
+  pictures_.Trim(frame_);
+  text_.Trim(frame_);
+}
+
+Vec2 SdlRenderer::PictureSize(const std::string& picture) {
+  return pictures_.Size(picture);
+}
+
+}  // namespace nw

@@ -1,0 +1,60 @@
+// The engine's renderer on SDL2: pictures, plain quads and texts as SDL_RenderGeometry quads
+// (so they can be rotated and scaled), clipped by screen rectangles. Works on a window's
+// renderer and on a software renderer drawing into a surface (headless capture).
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Renderer.h"
+#include "platform/sdl/SdlPictures.h"
+#include "platform/sdl/SdlText.h"
+
+namespace nw {
+
+class SdlRenderer : public IRenderer {
+ public:
+  // `contentDir` holds art/; `iconDir` the extracted icons (see DefaultIconDir()).
+  SdlRenderer(SDL_Renderer* renderer, std::string contentDir, std::string iconDir);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Draws the game into this part of the output, with `bars` around it (a wide window shows
+  // the portrait game in a centred column). Without a call the whole output is used.
+  void SetViewport(const SDL_Rect& area, Color bars);
+  // Pixels per canvas unit, for the sizes of <size=N> tags.
+  void SetUnitScale(float pxPerUnit) { unitPx_ = pxPerUnit; }
+
+  void BeginFrame(Color clear) override;
+  void DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
+                   const Rect* clip, Rect uv) override;
+  void DrawSolid(const Quad& q, Color color, const Rect* clip) override;
+  void DrawText(const TextDraw& text, const Rect* clip) override;
+  void EndFrame() override;
+  Vec2 PictureSize(const std::string& picture) override;
+
+  const RenderStats& stats() const { return stats_; }
+  TextPainter& text() { return text_; }
+  SDL_Renderer* sdl() const { return renderer_; }
+
+ private:
+  // Sets the clip for the next draw; false when the clip leaves nothing to draw.
+  bool ApplyClip(const Rect* clip);
+  void DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]);
+
+  SDL_Renderer* renderer_;
+  RenderStats stats_;
+  PictureCache pictures_;
+  TextPainter text_;
+  bool hasViewport_ = false;
+  SDL_Rect viewport_{};
+  Color bars_;
+  float unitPx_ = 1;
+  long frame_ = 0;
+  bool clipOn_ = false;
+  SDL_Rect clip_{};
+};
+
+}  // namespace nw

@@ -1,0 +1,150 @@
+// Screen capture: the headless capture through the software renderer, the screenshot request
+// the game's share feature uses, and the window loop saving its own screen.
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/App.h"
+#include "platform/CoreTestSupport.h"
+#include "platform/SceneLoader.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlTestSupport.h"
+
+using namespace sdltest;
+
+namespace {
+
+constexpr const char* kScene = R"(
+objects:
+  - name: Canvas
+    components: [{type: Canvas}]
+    children:
+      - name: Red
+        rect: {size: [100, 100]}
+        components: [{type: Image, color: "#FF0000"}]
+      - name: Pic
+        rect: {pos: [0, 150], size: [200, 100]}
+        components: [{type: Image, sprite: "halves"}]
+      - name: Label
+        rect: {pos: [0, -150], size: [300, 60]}
+        components: [{type: Text, text: "<b>こんにちは</b>、<color=#FF8800>世界</color>", fontSize: 24}]
+)";
+
+constexpr const char* kHalves = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10">)"
+                                R"(<rect width="10" height="10" fill="#FF0000"/>)"
+                                R"(<rect x="10" width="10" height="10" fill="#0000FF"/></svg>)";
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Png {
+  int w = 0, h = 0;
+  uint32_t centre = 0;
+};
+
+Png Load(const fs::path& p) {
+  Png out;
+  SDL_Surface* raw = IMG_Load(p.string().c_str());
+  if (!raw) return out;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  out.w = s->w;
+  out.h = s->h;
+  out.centre = static_cast<const uint32_t*>(s->pixels)[(s->h / 2) * s->pitch / 4 + s->w / 2];
+  SDL_FreeSurface(s);
+  SDL_FreeSurface(raw);
+  return out;
+}
+
+bool AnyLeftover(const fs::path& dir) {
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".part") return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(SdlCapture, TheSameSceneGivesTheSameBytes) {
+  TempDir dir("sdl-capture");
+  dir.Write("content/art/halves.svg", kHalves);
+  nw::World world;
+  world.resources().SetContentDir(dir.str() + "/content");
+  world.SetScreenSize(300, 600);
+  ASSERT_TRUE(coretest::AddFromText(world, kScene));
+  world.Step(1 / 60.0f);
+
+  ASSERT_TRUE(nw::CaptureScreen(world, 300, 600, (dir.path() / "a.png").string()));
+  ASSERT_TRUE(nw::CaptureScreen(world, 300, 600, (dir.path() / "b.png").string()));
+  std::string a = ReadBytes(dir.path() / "a.png"), b = ReadBytes(dir.path() / "b.png");
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_TRUE(a == b) << "two captures of one frame differ";
+  EXPECT_FALSE(AnyLeftover(dir.path()));
+
+  Png shot = Load(dir.path() / "a.png");
+  EXPECT_EQ(shot.w, 300);
+  EXPECT_EQ(shot.h, 600);
+  EXPECT_EQ(shot.centre & 0xFFFFFF, 0xFF0000u) << "the red square is in the middle";
+}
+
+TEST(SdlCapture, ACaptureAtAnotherSizeLeavesTheWorldAsItWas) {
+  TempDir dir("sdl-capture-size");
+  dir.Write("content/art/halves.svg", kHalves);
+  nw::World world;
+  world.resources().SetContentDir(dir.str() + "/content");
+  world.SetScreenSize(300, 600);
+  ASSERT_TRUE(coretest::AddFromText(world, kScene));
+  world.Step(1 / 60.0f);
+  ASSERT_TRUE(nw::CaptureScreen(world, 150, 300, (dir.path() / "small.png").string()));
+  Png shot = Load(dir.path() / "small.png");
+  EXPECT_EQ(shot.w, 150);
+  EXPECT_EQ(shot.h, 300);
+  EXPECT_EQ(shot.centre & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(world.screenWidth(), 300);
+  EXPECT_EQ(world.screenHeight(), 600);
+  EXPECT_EQ(world.renderer(), nullptr);
+  EXPECT_FALSE(nw::CaptureScreen(world, 0, 300, (dir.path() / "none.png").string()));
+  EXPECT_FALSE(fs::exists(dir.path() / "none.png"));
+}
+
+TEST(SdlCapture, AScreenshotWithoutAWindowIsWrittenAtOnce) {
+  TempDir dir("sdl-shot");
+  nw::World world;
+  world.resources().SetContentDir(dir.str() + "/content");
+  world.SetScreenSize(120, 260);
+  ASSERT_TRUE(coretest::AddFromText(world, kScene));
+  world.Step(1 / 60.0f);
+  fs::path shot = dir.path() / "image.png";
+  ASSERT_TRUE(nw::SaveScreenshot(shot.string()));
+  Png png = Load(shot);
+  EXPECT_EQ(png.w, 120);
+  EXPECT_EQ(png.h, 260);
+  EXPECT_FALSE(nw::SaveScreenshot((dir.path() / "no-such-dir" / "image.png").string()));
+}
+
+TEST(SdlCapture, TheWindowRunsTheGameAndSavesWhatItShows) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // no display here; SDL draws in memory
+  TempDir dir("sdl-window");
+  dir.Write("content/art/halves.svg", kHalves);
+  dir.Write("content/scenes/Shot.yaml", kScene);
+  nw::AppOptions o;
+  o.scene = "Shot";
+  o.contentDir = dir.str() + "/content";
+  o.saveDir = dir.str() + "/save";
+  o.width = 200;
+  o.height = 400;
+  o.runSeconds = 0.05;
+  o.screenshot = (dir.path() / "window.png").string();
+  o.screenshotAt = 0;
+  nw::App app(o);
+  ASSERT_TRUE(app.Boot());
+  EXPECT_EQ(nw::RunWindowed(app), 0);
+  Png png = Load(dir.path() / "window.png");
+  EXPECT_EQ(png.w, 200);
+  EXPECT_EQ(png.h, 400);
+  EXPECT_EQ(png.centre & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(app.world().screenWidth(), 200);
+  EXPECT_EQ(app.world().renderer(), nullptr) << "the window's renderer is gone with it";
+  EXPECT_GT(app.world().time().frameCount, 1);
+}

@@ -1,0 +1,275 @@
+// Pictures through the SDL renderer: natural sizes, drawing (flip, part, tint, rotation, clip),
+// the texture cache and missing pictures.
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/CoreTestSupport.h"
+#include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlTestSupport.h"
+
+using namespace sdltest;
+
+namespace {
+
+// Left half red, right half blue.
+constexpr const char* kHalves = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10">)"
+                                R"(<rect width="10" height="10" fill="#FF0000"/>)"
+                                R"(<rect x="10" width="10" height="10" fill="#0000FF"/></svg>)";
+
+std::string Svg(const std::string& attributes) {
+  return "<?xml version=\"1.0\"?>\n<!-- a comment before <svg> -->\n<svg "
+         "xmlns=\"http://www.w3.org/2000/svg\" " +
+         attributes + "><rect width=\"10\" height=\"10\" fill=\"#00FF00\"/></svg>";
+}
+
+class SdlPictureTest : public ::testing::Test {
+ protected:
+  SdlPictureTest() : dir_("sdl-pictures") {
+    dir_.Write("content/art/halves.svg", kHalves);
+    dir_.Write("content/art/sized.svg", Svg("width=\"64\" height=\"32px\""));
+    dir_.Write("content/art/rooms/viewbox.svg", Svg("viewBox=\"0 0 50 80\""));
+    dir_.Write("content/art/widthonly.svg", Svg("width='100' viewBox='0,0,50,25'"));
+    dir_.Write("content/art/percent.svg",
+               Svg("width=\"100%\" height=\"100%\" viewBox=\"0 0 30 40\""));
+    dir_.Write("content/art/nosize.svg", Svg(""));
+    dir_.Write("content/outside.svg", kHalves);
+    dir_.Write("icons/star.svg", Svg("width=\"32\" height=\"32\" viewBox=\"0 0 32 32\""));
+    SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(png, nullptr, 0xFF00FF00);
+    IMG_SavePNG(png, (dir_.str() + "/content/art/dot.png").c_str());
+    SDL_FreeSurface(png);
+  }
+  std::string content() const { return dir_.str() + "/content"; }
+  std::string icons() const { return dir_.str() + "/icons"; }
+
+  TempDir dir_;
+};
+
+void ExpectColour(uint32_t pixel, int r, int g, int b, const std::string& where) {
+  EXPECT_NEAR(Red(pixel), r, 3) << where;
+  EXPECT_NEAR(Green(pixel), g, 3) << where;
+  EXPECT_NEAR(Blue(pixel), b, 3) << where;
+}
+
+}  // namespace
+
+TEST_F(SdlPictureTest, NaturalSizesComeFromTheFiles) {
+  SoftCanvas canvas(8, 8, content(), icons());
+  struct Case {
+    const char* name;
+    nw::Vec2 size;
+  } cases[] = {
+      {"sized", {64, 32}},           {"rooms/viewbox", {50, 80}}, {"widthonly", {100, 50}},
+      {"percent", {30, 40}},         {"halves.svg", {20, 10}},    {"dot", {7, 5}},
+      {"icon:star", {32, 32}},       {"nosize", {0, 0}},          {"no/such/picture", {0, 0}},
+      {"icon:no-such-icon", {0, 0}},
+  };
+  nw::LogCapture log;
+  for (const auto& c : cases) {
+    nw::Vec2 s = canvas.renderer().PictureSize(c.name);
+    EXPECT_FLOAT_EQ(s.x, c.size.x) << c.name;
+    EXPECT_FLOAT_EQ(s.y, c.size.y) << c.name;
+  }
+}
+
+TEST(SdlPictureMath, RasterBucketsRoundUpByAnEighthOfAnOctaveOrEightPixels) {
+  const std::pair<float, int> table[] = {{0.2f, 8},    {8, 8},      {9, 16},    {31, 32},
+                                         {81, 88},     {100, 104},  {828, 832}, {1000, 1024},
+                                         {1024, 1024}, {1025, 1152}};
+  for (auto [px, bucket] : table) EXPECT_EQ(nw::RasterBucket(px), bucket) << px;
+  int previous = 0;
+  for (int px = 1; px <= 3000; ++px) {
+    int b = nw::RasterBucket(static_cast<float>(px));
+    ASSERT_GE(b, px);
+    ASSERT_LE(b, std::max((px + 7) / 8 * 8, px + px / 8 + 1)) << px;
+    ASSERT_GE(b, previous);
+    previous = b;
+  }
+}
+
+TEST_F(SdlPictureTest, DrawsPicturesFlippedPartlyTintedTurnedAndClipped) {
+  const nw::Quad upright = Box(10, 10, 100, 50);
+  // The same box turned half way round: its bottom-left corner is now at the top right.
+  const nw::Quad turned = {nw::Vec2{110, 10}, nw::Vec2{110, 60}, nw::Vec2{10, 60},
+                           nw::Vec2{10, 10}};
+  const nw::Rect leftOnly{10, 10, 50, 50};
+  struct Case {
+    const char* label;
+    nw::Quad quad;
+    bool flipX;
+    nw::Rect uv;
+    nw::Color tint;
+    const nw::Rect* clip;
+    int left[3], right[3];
+  } cases[] = {
+      {"plain",
+       upright,
+       false,
+       {0, 0, 1, 1},
+       nw::Color::White(),
+       nullptr,
+       {255, 0, 0},
+       {0, 0, 255}},
+      {"flipX", upright, true, {0, 0, 1, 1}, nw::Color::White(), nullptr, {0, 0, 255}, {255, 0, 0}},
+      {"right half",
+       upright,
+       false,
+       {0.5f, 0, 0.5f, 1},
+       nw::Color::White(),
+       nullptr,
+       {0, 0, 255},
+       {0, 0, 255}},
+      {"turned",
+       turned,
+       false,
+       {0, 0, 1, 1},
+       nw::Color::White(),
+       nullptr,
+       {0, 0, 255},
+       {255, 0, 0}},
+      {"half alpha",
+       upright,
+       false,
+       {0, 0, 1, 1},
+       {1, 1, 1, 0.5f},
+       nullptr,
+       {128, 0, 0},
+       {0, 0, 128}},
+      {"no red", upright, false, {0, 0, 1, 1}, {0, 1, 1, 1}, nullptr, {0, 0, 0}, {0, 0, 255}},
+      {"clipped",
+       upright,
+       false,
+       {0, 0, 1, 1},
+       nw::Color::White(),
+       &leftOnly,
+       {255, 0, 0},
+       {0, 0, 0}},
+  };
+  SoftCanvas canvas(120, 70, content(), icons());
+  for (const auto& c : cases) {
+    canvas.renderer().BeginFrame(nw::Color::Black());
+    canvas.renderer().DrawPicture("halves", c.quad, c.tint, c.flipX, c.clip, c.uv);
+    canvas.renderer().EndFrame();
+    ExpectColour(canvas.Pixel(30, 35), c.left[0], c.left[1], c.left[2],
+                 c.label + std::string(" left"));
+    ExpectColour(canvas.Pixel(90, 35), c.right[0], c.right[1], c.right[2],
+                 c.label + std::string(" right"));
+    ExpectColour(canvas.Pixel(5, 5), 0, 0, 0, c.label + std::string(" outside"));
+  }
+}
+
+TEST_F(SdlPictureTest, SolidQuadsBlendAndAnEmptyClipDrawsNothing) {
+  SoftCanvas canvas(40, 40, content());
+  const nw::Rect nothing{10, 10, 0, 20};
+  canvas.renderer().BeginFrame(nw::Color::Black());
+  canvas.renderer().DrawSolid(Box(0, 0, 20, 40), {1, 1, 1, 0.5f}, nullptr);
+  canvas.renderer().DrawSolid(Box(20, 0, 20, 40), nw::Color::White(), &nothing);
+  canvas.renderer().EndFrame();
+  ExpectColour(canvas.Pixel(10, 20), 128, 128, 128, "half white");
+  ExpectColour(canvas.Pixel(30, 20), 0, 0, 0, "clipped away");
+}
+
+TEST_F(SdlPictureTest, ASceneDrawnAgainMakesNoNewTextures) {
+  nw::World world;
+  world.resources().SetContentDir(content());
+  world.SetScreenSize(375, 667);
+  ASSERT_TRUE(coretest::AddFromText(world, R"(
+objects:
+  - name: Canvas
+    components: [{type: Canvas}]
+    children:
+      - name: Pic
+        rect: {size: [100, 50]}
+        components: [{type: Image, sprite: "halves"}]
+      - name: Icon
+        rect: {pos: [0, 100], size: [40, 40]}
+        components: [{type: Image, sprite: "icon:star"}]
+      - name: Dot
+        rect: {pos: [0, 200], size: [70, 50]}
+        components: [{type: Image, sprite: "dot"}]
+      - name: Label
+        rect: {pos: [0, -100], size: [300, 60]}
+        components: [{type: Text, text: "<b>こんにちは</b>、世界", fontSize: 20}]
+)"));
+  SoftCanvas canvas(375, 667, content(), icons());
+  world.SetRenderer(&canvas.renderer());
+  world.Step(1 / 60.0f);
+  nw::RenderWorld(world, canvas.renderer());
+  const nw::RenderStats first = canvas.stats();
+  EXPECT_EQ(first.rasterised, 3);
+  EXPECT_EQ(first.textRenders, 1);
+  EXPECT_GT(first.glyphRenders, 0);
+  for (int frame = 0; frame < 3; ++frame) {
+    world.Step(1 / 60.0f);
+    nw::RenderWorld(world, canvas.renderer());
+  }
+  EXPECT_EQ(canvas.stats().rasterised, first.rasterised);
+  EXPECT_EQ(canvas.stats().textRenders, first.textRenders);
+  EXPECT_EQ(canvas.stats().glyphRenders, first.glyphRenders);
+  world.SetRenderer(nullptr);
+}
+
+TEST_F(SdlPictureTest, ScalingUsesNearbyTexturesUntilTheSizeSettles) {
+  SoftCanvas canvas(300, 120, content());
+  auto frame = [&](float width) {
+    canvas.renderer().BeginFrame(nw::Color::Black());
+    canvas.renderer().DrawPicture("halves", Box(0, 0, width, width / 2), nw::Color::White(), false,
+                                  nullptr, {0, 0, 1, 1});
+    canvas.renderer().EndFrame();
+    return canvas.stats().rasterised;
+  };
+  EXPECT_EQ(frame(81), 1);
+  EXPECT_EQ(frame(85), 1) << "same size step";
+  // A growing tween: each frame a new size, shown with the texture there is.
+  for (float w : {100.0f, 130.0f, 160.0f}) {
+    EXPECT_EQ(frame(w), 1) << w;
+    ExpectColour(canvas.Pixel(static_cast<int>(w / 4), 10), 255, 0, 0, "stand-in drawn");
+  }
+  EXPECT_EQ(frame(190), 1);
+  EXPECT_EQ(frame(190), 1);
+  EXPECT_EQ(frame(190), 2) << "rasterised once the size stayed";
+  EXPECT_EQ(frame(190), 2);
+  EXPECT_EQ(frame(85), 2) << "the first texture is still there";
+}
+
+TEST_F(SdlPictureTest, MissingPicturesLogOnceAndDrawNothing) {
+  SoftCanvas canvas(120, 70, content(), icons());
+  const char* names[] = {"no/such", "icon:nope", "../outside", "/etc/hostname",
+                         "icon:../icons/star"};
+  nw::LogCapture log;
+  for (int frame = 0; frame < 3; ++frame) {
+    canvas.renderer().BeginFrame(nw::Color::Black());
+    for (const char* n : names) {
+      canvas.renderer().DrawPicture(n, Box(10, 10, 100, 50), nw::Color::White(), false, nullptr,
+                                    {0, 0, 1, 1});
+      EXPECT_EQ(canvas.renderer().PictureSize(n), nw::Vec2{}) << n;
+    }
+    canvas.renderer().EndFrame();
+  }
+  for (const char* n : names) {
+    long lines = std::count_if(log.lines().begin(), log.lines().end(), [&](const std::string& l) {
+      return l.find(std::string("\"") + n + "\"") != std::string::npos;
+    });
+    EXPECT_EQ(lines, 1) << n;
+  }
+  EXPECT_EQ(canvas.stats().missing, 5);
+  EXPECT_EQ(canvas.stats().rasterised, 0);
+  ExpectColour(canvas.Pixel(30, 35), 0, 0, 0, "nothing drawn");
+}
+
+TEST(SdlPictureDirs, IconFolderFromTheEnvironmentOrTheBuildTree) {
+  const char* before = std::getenv("NW_ICON_DIR");
+  std::string saved = before ? before : "";
+  setenv("NW_ICON_DIR", "/tmp/some-icons", 1);
+  EXPECT_EQ(nw::DefaultIconDir(), "/tmp/some-icons");
+  unsetenv("NW_ICON_DIR");
+  std::string fallback = nw::DefaultIconDir();
+  EXPECT_TRUE(fallback.size() >= 6 && fallback.substr(fallback.size() - 6) == "/icons") << fallback;
+  if (before) setenv("NW_ICON_DIR", saved.c_str(), 1);
+}
