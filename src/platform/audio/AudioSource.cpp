@@ -32,7 +32,11 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Play() {
   IAudio* a = device();
-  if (!a || clip.empty()) return;
+  if (!a) return;
+  if (clip.empty()) {  // the source falls silent, as when its clip is taken away
+    StopMain(*a);
+    return;
+  }
   if (playing_ != 0 && !playingMusic_) a->StopEffect(playing_);
   playingMusic_ = music;
   volume_ = ClampVolume(volume_);  // as set in content
@@ -40,16 +44,20 @@ void AudioSource::Play() {
       music ? a->PlayMusic(clip.name, loop, Heard()) : a->PlayEffect(clip.name, Heard(), loop);
 }
 
+void AudioSource::StopMain(IAudio& a) {
+  if (playing_ != 0 && !playingMusic_)
+    a.StopEffect(playing_);
+  else if (playingMusic_ && OwnsMusic(a))
+    a.StopMusic();
+  playing_ = 0;
+}
+
 void AudioSource::Stop() {
   IAudio* a = device();
   if (!a) return;
-  if (playing_ != 0 && !playingMusic_)
-    a->StopEffect(playing_);
-  else if (playingMusic_ && OwnsMusic(*a))
-    a->StopMusic();
+  StopMain(*a);
   for (const OneShot& s : oneShots_) a->StopEffect(s.id);
   oneShots_.clear();
-  playing_ = 0;
 }
 
 void AudioSource::Pause() {

@@ -5,8 +5,9 @@
 //   nw::DOFade(*source, 0, 0.5f);                       // volume changes are heard at once
 //
 // Without a sound device (a bare test world) nothing plays and nothing fails. A clip name that
-// content/sound does not define is logged once by the device and plays nothing; an empty clip
-// plays nothing without a word. Disabling or destroying the source stops what it plays.
+// content/sound does not define is logged once by the device and plays nothing; playing an empty
+// clip silences what the source played, without a word. Disabling or destroying the source stops
+// what it plays.
 #pragma once
 #include <vector>
 
@@ -30,6 +31,7 @@ class AudioSource : public Component {
   void OnDisable() override;
 
   // Starts `clip` from its beginning, replacing what this source played (not its one-shots).
+  // With no clip the source falls silent.
   void Play();
   void Stop();  // also stops the one-shots still sounding
   void Pause();
@@ -56,6 +58,7 @@ class AudioSource : public Component {
   bool OwnsMusic(const IAudio& a) const { return playing_ != 0 && a.musicId() == playing_; }
   void ApplyVolume();
   void SetPaused(bool paused);
+  void StopMain(IAudio& a);  // what Play started
 
   float volume_ = 1;
   bool mute_ = false;

@@ -68,6 +68,13 @@ TEST_F(AudioSourceTest, MusicSourcePlaysOnTheStreamAndVolumeAndMuteApplyAtOnce) 
   EXPECT_FALSE(bgm->isPlaying());
   EXPECT_EQ(audio_.CallsOf(Kind::StopMusic).size(), 1u);
   EXPECT_EQ(audio_.musicId(), 0u);
+
+  // Playing with the clip taken away falls silent.
+  bgm->Play();
+  bgm->clip = {};
+  bgm->Play();
+  EXPECT_FALSE(bgm->isPlaying());
+  EXPECT_EQ(audio_.CallsOf(Kind::StopMusic).size(), 2u);
 }
 
 TEST_F(AudioSourceTest, ASourceThatLostTheStreamLeavesTheNewMusicAlone) {

@@ -1,0 +1,21 @@
+#include "core/ButtonSE.h"
+
+#include "core/M_Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+
+NW_REGISTER_COMPONENT(ButtonSE)
+
+void ButtonSE::Reflect(nw::Reflector& r) {
+  r.Field("ac_Switch", ac_Switch);
+}
+
+void ButtonSE::Awake() {
+  auto* button = gameObject().GetComponent<nw::Button>();
+  if (!button) return;
+  // The button may outlive this component (it can be removed alone).
+  nw::Ref<ButtonSE> self(this);
+  button->onClick.AddListener([self] {
+    if (self && M_Audio::instance) M_Audio::instance->SoundSE(self->ac_Switch);
+  });
+}

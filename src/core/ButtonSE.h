@@ -1,0 +1,14 @@
+// Gives the button on the same object a click sound.
+#pragma once
+#include "platform/Component.h"
+#include "platform/Reflect.h"
+
+class ButtonSE : public nw::Component {
+  NW_COMPONENT_BODY(ButtonSE)
+
+ public:
+  nw::SoundClip ac_Switch;
+
+  void Reflect(nw::Reflector& r) override;
+  void Awake() override;
+};
