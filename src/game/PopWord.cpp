@@ -1,0 +1,96 @@
+#include "game/PopWord.h"
+
+#include <utility>
+
+#include "core/M_Audio.h"
+#include "core/M_Static.h"
+#include "game/PopFade.h"
+#include "platform/Tween.h"
+#include "platform/text/RichText.h"
+
+NW_REGISTER_COMPONENT(PopWord)
+
+void PopWord::Reflect(nw::Reflector& r) {
+  r.Field("Filter", Filter);
+  r.Field("Word", Word);
+  r.Field("img_NextArrow", img_NextArrow);
+  r.Field("btn_Next", btn_Next);
+  r.Field("WordText", WordText);
+  r.Field("ac_popopo", ac_popopo);
+  r.Method("Push_Next", [this] { Push_Next(); });
+}
+
+void PopWord::Start() {
+  if (img_NextArrow) {
+    img_NextArrow->SetEnabled(false);
+    nw::DOLocalMoveY(img_NextArrow->transform(), 5, 0.3f).SetLoops(-1, nw::LoopType::Yoyo);
+  }
+  if (btn_Next) btn_Next->interactable = false;
+}
+
+void PopWord::SetTextView(std::vector<std::string> sList) {
+  xList = std::move(sList);
+  // A remark always starts at its first line, even one that interrupts another.
+  xListCount = 0;
+  if (Filter) FadeGroupIn(*Filter, kFadeSeconds);
+  if (Word) FadeGroupIn(*Word, kFadeSeconds);
+  Push_Next();
+}
+
+void PopWord::Push_Next() {
+  // A line cannot be skipped while it is typed; the end of the typing enables the button again.
+  if (btn_Next) btn_Next->interactable = false;
+  if (xListCount < static_cast<int>(xList.size())) {
+    if (img_NextArrow) img_NextArrow->SetEnabled(false);
+    TypeLine(xList[static_cast<size_t>(xListCount)]);
+    ++xListCount;
+  } else {
+    xListCount = 0;
+    if (Word) FadeGroupOut(*Word, kFadeSeconds);
+    if (Filter) FadeGroupOut(*Filter, kFadeSeconds);
+    BackAction();
+  }
+}
+
+void PopWord::BackAction() {
+  ++M_Static::iWord;
+}
+
+void PopWord::FilterView(bool b) {
+  if (!Filter) return;
+  if (b)
+    FadeGroupIn(*Filter, kFadeSeconds);
+  else
+    FadeGroupOut(*Filter, kFadeSeconds);
+}
+
+void PopWord::TypeLine(const std::string& s) {
+  txtSE = false;
+  if (tickLoop_) StopCoroutine(tickLoop_);
+  tickLoop_ = StartCoroutine(TickLoop());
+  if (!WordText) {
+    LineTyped();
+    return;
+  }
+  nw::DOKill(WordText.get());
+  WordText->SetText("");
+  // The pace is per character shown; markup takes no time.
+  const float seconds = static_cast<float>(nw::text::VisibleLength(s)) * kSecondsPerChar;
+  nw::Ref<PopWord> self(this);
+  nw::DOText(*WordText, s, seconds).OnComplete([self] {
+    if (self) self->LineTyped();
+  });
+}
+
+void PopWord::LineTyped() {
+  if (img_NextArrow) img_NextArrow->SetEnabled(true);
+  if (btn_Next) btn_Next->interactable = true;
+  txtSE = true;
+}
+
+nw::Co PopWord::TickLoop() {
+  while (!txtSE) {
+    if (M_Audio::instance) M_Audio::instance->SoundSE(ac_popopo);
+    co_await nw::Wait(kSecondsPerChar);
+  }
+}

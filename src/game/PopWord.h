@@ -1,0 +1,52 @@
+// The word bubble on the scene object "Word": shows a remark one line at a time, typing each line
+// out with a ticking sound, and counts in M_Static::iWord every remark the player has tapped
+// through. Objects that must act after a remark wait for that counter (word-and-wait):
+//
+//   M_Static::iWord = 0; NowWord = 0;                          // before the first remark
+//   ++NowWord; word->SetTextView({...}); BackActionWait = true; // each remark
+//   if (BackActionWait && NowWord == M_Static::iWord) ...      // every frame: remark read
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/Input.h"
+#include "platform/Reflect.h"
+#include "platform/UI.h"
+
+class PopWord : public nw::Component {
+  NW_COMPONENT_BODY(PopWord)
+
+ public:
+  static constexpr float kFadeSeconds = 0.3f;
+  static constexpr float kSecondsPerChar = 0.07f;
+
+  nw::Ref<nw::CanvasGroup> Filter;  // full-screen layer behind the bubble; takes every tap
+  nw::Ref<nw::CanvasGroup> Word;    // the bubble panel
+  nw::Ref<nw::Image> img_NextArrow;
+  nw::Ref<nw::Button> btn_Next;  // its click must call Push_Next (wired in the scene)
+  nw::Ref<nw::Text> WordText;
+  nw::SoundClip ac_popopo;  // typing tick
+
+  bool txtSE = true;  // true: the typing tick is off
+  std::vector<std::string> xList;
+  int xListCount = 0;  // index of the next line
+
+  void Reflect(nw::Reflector& r) override;
+  void Start() override;
+
+  // Shows a remark from its first line (lines may hold "\n" and rich-text tags).
+  void SetTextView(std::vector<std::string> sList);
+  // Types the next line, or closes the bubble after the last one.
+  void Push_Next();
+  // One more remark has been read.
+  void BackAction();
+  void FilterView(bool b);
+
+ private:
+  void TypeLine(const std::string& s);
+  void LineTyped();
+  nw::Co TickLoop();
+  nw::CoroutineId tickLoop_ = 0;
+};
