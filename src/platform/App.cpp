@@ -1,8 +1,8 @@
 #include "platform/App.h"
 
-#include <random>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
@@ -25,7 +25,9 @@ bool ParseNumber(const std::string& s, double& out) {
 }
 }  // namespace
 
-App* App::Current() { return g_app; }
+App* App::Current() {
+  return g_app;
+}
 
 bool ParseArgs(int argc, char** argv, AppOptions& o, std::string* error) {
   for (int i = 1; i < argc; ++i) {
@@ -72,7 +74,8 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string* error) {
 
 std::string DefaultSaveDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/nookwell";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/nookwell";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::string(h) + "/.local/share/nookwell";
   return "nookwell-save";
 }
 
@@ -103,8 +106,8 @@ App::~App() {
 }
 
 bool App::Boot() {
-  std::string first = options_.scene.empty() ? config_.GetString("FirstScene", "Splash")
-                                             : options_.scene;
+  std::string first =
+      options_.scene.empty() ? config_.GetString("FirstScene", "Splash") : options_.scene;
   if (!world_->LoadSceneNow(first)) {
     LogError("cannot start: scene '" + first + "' did not load");
     return false;
@@ -112,7 +115,9 @@ bool App::Boot() {
   return true;
 }
 
-int App::Run() { return options_.headless ? RunHeadless() : RunWindowed(*this); }
+int App::Run() {
+  return options_.headless ? RunHeadless() : RunWindowed(*this);
+}
 
 int App::RunHeadless() {
   const float dt = 1.0f / 60.0f;
@@ -120,7 +125,8 @@ int App::RunHeadless() {
   if (!options_.screenshot.empty() && options_.runSeconds <= 0) until = options_.screenshotAt;
   while (!quit_ && world_->time().unscaledTime + 1e-9 < until) world_->Step(dt);
   if (!options_.screenshot.empty()) {
-    if (!CaptureScreen(*world_, world_->screenWidth(), world_->screenHeight(), options_.screenshot)) {
+    if (!CaptureScreen(*world_, world_->screenWidth(), world_->screenHeight(),
+                       options_.screenshot)) {
       LogError("screenshot failed: " + options_.screenshot);
       return 1;
     }

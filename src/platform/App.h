@@ -14,13 +14,13 @@ class IAudio;
 
 struct AppOptions {
   bool headless = false;
-  std::string scene;        // first scene; empty: the config's FirstScene
-  std::string saveDir;      // empty: the platform's per-user data folder
-  std::string contentDir;   // empty: the default content folder
-  uint64_t seed = 0;        // 0: seeded from the clock
-  std::string screenshot;   // headless: write a PNG of the screen at `screenshotAt` seconds
+  std::string scene;       // first scene; empty: the config's FirstScene
+  std::string saveDir;     // empty: the platform's per-user data folder
+  std::string contentDir;  // empty: the default content folder
+  uint64_t seed = 0;       // 0: seeded from the clock
+  std::string screenshot;  // headless: write a PNG of the screen at `screenshotAt` seconds
   double screenshotAt = 0;
-  double runSeconds = 0;    // headless: stop after this much game time (0: 10 s, or the shot)
+  double runSeconds = 0;          // headless: stop after this much game time (0: 10 s, or the shot)
   int width = 414, height = 896;  // window size in points
 };
 

@@ -5,7 +5,9 @@
 
 namespace nw {
 
-World& Component::world() const { return *owner_->world(); }
+World& Component::world() const {
+  return *owner_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -59,7 +61,8 @@ void Component::CancelInvoke() {
 namespace {
 class MethodCollector : public Reflector {
  public:
-  explicit MethodCollector(std::unordered_map<std::string, std::function<void()>>& out) : out_(out) {}
+  explicit MethodCollector(std::unordered_map<std::string, std::function<void()>>& out)
+      : out_(out) {}
 
  protected:
   void OnMethod(const char* name, std::function<void()> fn) override { out_[name] = std::move(fn); }

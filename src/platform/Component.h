@@ -79,9 +79,11 @@ class Component : public Object {
 };
 
 // Declares the registered type name; put NW_COMPONENT(Type) in the .cpp to register the type.
-#define NW_COMPONENT_BODY(Type) \
- public:                        \
+#define NW_COMPONENT_BODY(Type)                   \
+ public:                                          \
   static constexpr const char* kTypeName = #Type; \
-  const char* TypeName() const override { return kTypeName; }
+  const char* TypeName() const override {         \
+    return kTypeName;                             \
+  }
 
 }  // namespace nw

@@ -36,7 +36,9 @@ const std::string* Config::Lookup(const std::string& key) const {
   return it == values_.end() ? nullptr : &it->second;
 }
 
-bool Config::Has(const std::string& key) const { return Lookup(key) != nullptr; }
+bool Config::Has(const std::string& key) const {
+  return Lookup(key) != nullptr;
+}
 
 std::string Config::GetString(const std::string& key, const std::string& fallback) const {
   const std::string* v = Lookup(key);

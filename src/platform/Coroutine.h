@@ -1,7 +1,7 @@
 // Timed sequences as C++20 coroutines, owned by the component that started them.
 //
-//   nw::Co Blink() { while (true) { Show(); co_await nw::Wait(0.5f); Hide(); co_await nw::Wait(0.5f); } }
-//   StartCoroutine(Blink());
+//   nw::Co Blink() { while (true) { Show(); co_await nw::Wait(0.5f); Hide(); co_await
+//   nw::Wait(0.5f); } } StartCoroutine(Blink());
 //
 // A sequence starts at once and runs up to its first wait. It resumes once per frame when its
 // wait is over, after the frame's updates. Waiting on another Co runs that one nested.
@@ -79,14 +79,20 @@ struct WaitAwaiter {
 };
 
 // Waits the given seconds of game time (follows the time scale).
-inline WaitAwaiter Wait(double seconds) { return {Co::WaitKind::Scaled, seconds, {}}; }
+inline WaitAwaiter Wait(double seconds) {
+  return {Co::WaitKind::Scaled, seconds, {}};
+}
 // Waits the given seconds of real time (ignores the time scale).
-inline WaitAwaiter WaitRealtime(double seconds) { return {Co::WaitKind::Realtime, seconds, {}}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+  return {Co::WaitKind::Realtime, seconds, {}};
+}
 // Waits until the condition holds, checked once per frame.
 inline WaitAwaiter WaitUntil(std::function<bool()> cond) {
   return {Co::WaitKind::Until, 0, std::move(cond)};
 }
 // Waits for the next frame.
-inline WaitAwaiter NextFrame() { return {Co::WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter NextFrame() {
+  return {Co::WaitKind::NextFrame, 0, {}};
+}
 
 }  // namespace nw

@@ -25,7 +25,9 @@ bool Driver::LoadScene(const std::string& name) {
   return true;
 }
 
-void Driver::Step(float dt) { world().Step(dt); }
+void Driver::Step(float dt) {
+  world().Step(dt);
+}
 
 void Driver::Advance(double seconds) {
   const float dt = 1.0f / 60.0f;

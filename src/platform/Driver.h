@@ -11,8 +11,8 @@
 namespace nw {
 
 struct DriverOptions {
-  std::string saveDir;      // required: tests give each case its own folder
-  std::string contentDir;   // empty: the default content folder
+  std::string saveDir;     // required: tests give each case its own folder
+  std::string contentDir;  // empty: the default content folder
   uint64_t seed = 1;
   int width = 375, height = 812;  // points
 };

@@ -13,7 +13,9 @@ namespace nw {
 Transform* Transform::parent() const {
   return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
 }
-int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
+int Transform::childCount() const {
+  return static_cast<int>(owner_.children_.size());
+}
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return &owner_.children_[static_cast<size_t>(index)]->transform_;
@@ -39,8 +41,12 @@ void Transform::SetSiblingIndex(int index) {
   index = std::clamp(index, 0, static_cast<int>(sibs.size()));
   sibs.insert(sibs.begin() + index, std::move(self));
 }
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
   owner_.SetParent(p ? &p->owner_ : nullptr, worldPositionStays);
 }
@@ -94,7 +100,9 @@ void Transform::SetOffsetMax(Vec2 v) {
   anchoredPos_ = min + Vec2::Scale(sizeDelta_, pivot_);
 }
 
-Affine Transform::LocalMatrix() const { return Affine::TRS(localPosition(), rotZ_, scale_); }
+Affine Transform::LocalMatrix() const {
+  return Affine::TRS(localPosition(), rotZ_, scale_);
+}
 
 Affine Transform::WorldMatrix() const {
   Affine m = LocalMatrix();
@@ -130,12 +138,17 @@ void Transform::SetEulerZ(float deg) {
 
 Vec3 Transform::lossyScale() const {
   Vec3 s = scale_;
-  for (Transform* p = parent(); p; p = p->parent()) s = {s.x * p->scale_.x, s.y * p->scale_.y, s.z * p->scale_.z};
+  for (Transform* p = parent(); p; p = p->parent())
+    s = {s.x * p->scale_.x, s.y * p->scale_.y, s.z * p->scale_.z};
   return s;
 }
 
-Vec2 Transform::InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
-Vec2 Transform::TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
+Vec2 Transform::InverseTransformPoint(Vec2 world) const {
+  return WorldMatrix().Inverse().Apply(world);
+}
+Vec2 Transform::TransformPoint(Vec2 local) const {
+  return WorldMatrix().Apply(local);
+}
 
 std::array<Vec3, 4> Transform::GetWorldCorners() const {
   Rect r = isRect_ ? rect() : Rect{0, 0, 0, 0};

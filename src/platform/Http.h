@@ -9,7 +9,6 @@
 // A request still running when the process exits is cancelled, and the exit waits briefly for
 // it, so no request thread is left inside the network library while it shuts down.
 #pragma once
-#include <cstddef>
 #include <functional>
 #include <string>
 

@@ -63,9 +63,15 @@ void Send(GameObject* g, int kind, Fn fn) {
 }
 }  // namespace
 
-void EventSystem::PointerDown(Vec2 px) { queue_.push_back({Kind::Down, px}); }
-void EventSystem::PointerMove(Vec2 px) { queue_.push_back({Kind::Move, px}); }
-void EventSystem::PointerUp(Vec2 px) { queue_.push_back({Kind::Up, px}); }
+void EventSystem::PointerDown(Vec2 px) {
+  queue_.push_back({Kind::Down, px});
+}
+void EventSystem::PointerMove(Vec2 px) {
+  queue_.push_back({Kind::Move, px});
+}
+void EventSystem::PointerUp(Vec2 px) {
+  queue_.push_back({Kind::Up, px});
+}
 
 PointerEventData EventSystem::Data(Vec2 px) {
   PointerEventData e;
@@ -137,8 +143,7 @@ void EventSystem::HandleMove(Vec2 px) {
   }
   if (dragging_)
     Send(dragObject_.get(), PointerHandler::Drag, [&](PointerHandler& h) { h.OnDrag(e); });
-  GameObject* now =
-      FindHandler(Raycast(px), PointerHandler::Enter | PointerHandler::Exit);
+  GameObject* now = FindHandler(Raycast(px), PointerHandler::Enter | PointerHandler::Exit);
   if (now != enterObject_.get()) {
     Send(enterObject_.get(), PointerHandler::Exit, [&](PointerHandler& h) { h.OnPointerExit(e); });
     enterObject_ = now;
@@ -209,9 +214,15 @@ void Button::Reflect(Reflector& r) {
   Selectable::Reflect(r);
   r.Field("onClick", onClick);
 }
-void Button::OnPointerDown(const PointerEventData&) { pressed_ = IsInteractable(); }
-void Button::OnPointerUp(const PointerEventData&) { pressed_ = false; }
-void Button::OnPointerExit(const PointerEventData&) { pressed_ = false; }
+void Button::OnPointerDown(const PointerEventData&) {
+  pressed_ = IsInteractable();
+}
+void Button::OnPointerUp(const PointerEventData&) {
+  pressed_ = false;
+}
+void Button::OnPointerExit(const PointerEventData&) {
+  pressed_ = false;
+}
 void Button::OnPointerEnter(const PointerEventData&) {
   if (world().events().pointer().held && IsInteractable()) pressed_ = true;
 }
@@ -286,8 +297,12 @@ void Slider::SetFromPointer(const PointerEventData& e) {
   float t = std::clamp((e.worldPosition.x - left) / (right - left), 0.0f, 1.0f);
   SetValue(minValue + t * (maxValue - minValue));
 }
-void Slider::OnPointerDown(const PointerEventData& e) { SetFromPointer(e); }
-void Slider::OnDrag(const PointerEventData& e) { SetFromPointer(e); }
+void Slider::OnPointerDown(const PointerEventData& e) {
+  SetFromPointer(e);
+}
+void Slider::OnDrag(const PointerEventData& e) {
+  SetFromPointer(e);
+}
 NW_REGISTER_COMPONENT(Slider)
 
 // ScrollRect ---------------------------------------------------------------------------------
@@ -313,13 +328,14 @@ Rect RectIn(const GameObject& g, const Transform& space) {
 
 Rect ScrollRect::ViewRectInContentParent() const {
   const GameObject* view = viewport ? viewport.get() : &gameObject();
-  const Transform* space = content && content->transform().parent() ? content->transform().parent()
-                                                                     : &transform();
+  const Transform* space =
+      content && content->transform().parent() ? content->transform().parent() : &transform();
   return RectIn(*view, *space);
 }
 
 Rect ScrollRect::ContentRect() const {
-  const Transform* space = content->transform().parent() ? content->transform().parent() : &transform();
+  const Transform* space =
+      content->transform().parent() ? content->transform().parent() : &transform();
   return RectIn(*content, *space);
 }
 

@@ -10,10 +10,10 @@
 namespace nw {
 
 struct PointerEventData {
-  Vec2 screenPosition;   // pixels, origin top left
+  Vec2 screenPosition;  // pixels, origin top left
   Vec2 worldPosition;
   Vec2 pressWorldPosition;
-  Vec2 worldDelta;       // since the last event
+  Vec2 worldDelta;  // since the last event
   bool dragging = false;
 };
 
@@ -38,8 +38,8 @@ class PointerHandler {
 struct PointerState {
   bool down = false;  // pressed this frame
   bool held = false;
-  bool up = false;    // released this frame
-  Vec2 position;      // screen pixels
+  bool up = false;  // released this frame
+  Vec2 position;    // screen pixels
 };
 
 class EventSystem {

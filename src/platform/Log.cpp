@@ -13,20 +13,32 @@ void Emit(LogLevel level, const std::string& line) {
     Sink()(level, line);
     return;
   }
-  const char* prefix = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warn] " : "";
+  const char* prefix = level == LogLevel::Error     ? "[error] "
+                       : level == LogLevel::Warning ? "[warn] "
+                                                    : "";
   std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
 }
 }  // namespace
 
-void Log(const std::string& line) { Emit(LogLevel::Info, line); }
-void LogWarning(const std::string& line) { Emit(LogLevel::Warning, line); }
-void LogError(const std::string& line) { Emit(LogLevel::Error, line); }
-void SetLogSink(LogSink sink) { Sink() = std::move(sink); }
+void Log(const std::string& line) {
+  Emit(LogLevel::Info, line);
+}
+void LogWarning(const std::string& line) {
+  Emit(LogLevel::Warning, line);
+}
+void LogError(const std::string& line) {
+  Emit(LogLevel::Error, line);
+}
+void SetLogSink(LogSink sink) {
+  Sink() = std::move(sink);
+}
 
 LogCapture::LogCapture() : previous_(Sink()) {
   Sink() = [this](LogLevel, const std::string& line) { lines_.push_back(line); };
 }
-LogCapture::~LogCapture() { Sink() = previous_; }
+LogCapture::~LogCapture() {
+  Sink() = previous_;
+}
 bool LogCapture::Contains(const std::string& part) const {
   for (const auto& l : lines_)
     if (l.find(part) != std::string::npos) return true;

@@ -88,27 +88,37 @@ void FieldCodec<std::string>::Read(const YAML::Node& n, std::string& v, LoadCont
   }
   Scalar(n, v, ctx, "text");
 }
-const char* FieldCodec<std::string>::Label() { return "text"; }
+const char* FieldCodec<std::string>::Label() {
+  return "text";
+}
 
 void FieldCodec<int>::Read(const YAML::Node& n, int& v, LoadContext& ctx) {
   Scalar(n, v, ctx, "a whole number");
 }
-const char* FieldCodec<int>::Label() { return "whole number"; }
+const char* FieldCodec<int>::Label() {
+  return "whole number";
+}
 
 void FieldCodec<float>::Read(const YAML::Node& n, float& v, LoadContext& ctx) {
   Scalar(n, v, ctx, "a number");
 }
-const char* FieldCodec<float>::Label() { return "number"; }
+const char* FieldCodec<float>::Label() {
+  return "number";
+}
 
 void FieldCodec<double>::Read(const YAML::Node& n, double& v, LoadContext& ctx) {
   Scalar(n, v, ctx, "a number");
 }
-const char* FieldCodec<double>::Label() { return "number"; }
+const char* FieldCodec<double>::Label() {
+  return "number";
+}
 
 void FieldCodec<bool>::Read(const YAML::Node& n, bool& v, LoadContext& ctx) {
   Scalar(n, v, ctx, "true or false");
 }
-const char* FieldCodec<bool>::Label() { return "bool"; }
+const char* FieldCodec<bool>::Label() {
+  return "bool";
+}
 
 void FieldCodec<Vec2>::Read(const YAML::Node& n, Vec2& v, LoadContext& ctx) {
   if (!n.IsSequence() || n.size() != 2) {
@@ -118,7 +128,9 @@ void FieldCodec<Vec2>::Read(const YAML::Node& n, Vec2& v, LoadContext& ctx) {
   FieldCodec<float>::Read(n[0], v.x, ctx);
   FieldCodec<float>::Read(n[1], v.y, ctx);
 }
-const char* FieldCodec<Vec2>::Label() { return "[x, y]"; }
+const char* FieldCodec<Vec2>::Label() {
+  return "[x, y]";
+}
 
 void FieldCodec<Vec3>::Read(const YAML::Node& n, Vec3& v, LoadContext& ctx) {
   if (!n.IsSequence() || n.size() < 2 || n.size() > 3) {
@@ -130,7 +142,9 @@ void FieldCodec<Vec3>::Read(const YAML::Node& n, Vec3& v, LoadContext& ctx) {
   v.z = 0;
   if (n.size() == 3) FieldCodec<float>::Read(n[2], v.z, ctx);
 }
-const char* FieldCodec<Vec3>::Label() { return "[x, y, z]"; }
+const char* FieldCodec<Vec3>::Label() {
+  return "[x, y, z]";
+}
 
 void FieldCodec<Color>::Read(const YAML::Node& n, Color& v, LoadContext& ctx) {
   if (n.IsSequence() && (n.size() == 3 || n.size() == 4)) {
@@ -143,17 +157,23 @@ void FieldCodec<Color>::Read(const YAML::Node& n, Color& v, LoadContext& ctx) {
   if (Scalar(n, s, ctx, "a colour") && !Color::Parse(s, v))
     ctx.Error(n, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got '" + s + "'");
 }
-const char* FieldCodec<Color>::Label() { return "colour"; }
+const char* FieldCodec<Color>::Label() {
+  return "colour";
+}
 
 void FieldCodec<PictureName>::Read(const YAML::Node& n, PictureName& v, LoadContext& ctx) {
   FieldCodec<std::string>::Read(n, v.name, ctx);
 }
-const char* FieldCodec<PictureName>::Label() { return "picture"; }
+const char* FieldCodec<PictureName>::Label() {
+  return "picture";
+}
 
 void FieldCodec<SoundClip>::Read(const YAML::Node& n, SoundClip& v, LoadContext& ctx) {
   FieldCodec<std::string>::Read(n, v.name, ctx);
 }
-const char* FieldCodec<SoundClip>::Label() { return "sound"; }
+const char* FieldCodec<SoundClip>::Label() {
+  return "sound";
+}
 
 std::string ReadPath(const YAML::Node& n, LoadContext& ctx) {
   std::string s;
@@ -184,19 +204,19 @@ void FieldCodec<Action>::Read(const YAML::Node& n, Action& v, LoadContext& ctx) 
     FieldCodec<std::string>::Read(e["method"], t.method, ctx);
     if (e["component"]) FieldCodec<std::string>::Read(e["component"], t.component, ctx);
     std::string method = t.method, component = t.component;
-    ctx.DeferRef(e["target"], ReadPath(e["target"], ctx),
-                 "component with method '" + method + "'",
+    ctx.DeferRef(e["target"], ReadPath(e["target"], ctx), "component with method '" + method + "'",
                  [&t, method, component](GameObject* go) {
                    t.object = go;
                    for (auto& c : go->components())
-                     if ((component.empty() || component == c->TypeName()) &&
-                         c->FindMethod(method))
+                     if ((component.empty() || component == c->TypeName()) && c->FindMethod(method))
                        return true;
                    return false;
                  });
   }
 }
-const char* FieldCodec<Action>::Label() { return "listeners"; }
+const char* FieldCodec<Action>::Label() {
+  return "listeners";
+}
 
 void Action::Invoke() const {
   // Copy first: a listener may change the listeners (a button that rewires itself).

@@ -75,6 +75,8 @@ class LoadContext {
     std::string what;
     std::function<bool(GameObject*)> assign;
     GameObject* base = nullptr;  // root of the prefab the reference was written in, if any
+    std::string baseName;        // that root's name in its own file (a prefab use may rename it)
+    std::string where;           // for references from a prefab: "in prefab 'P': file:line: "
   };
   std::vector<Deferred>& deferred() { return deferred_; }
 
@@ -88,11 +90,11 @@ class LoadContext {
 template <class T, class Enable = void>
 struct FieldCodec;
 
-#define NW_DECLARE_CODEC(T)                                            \
-  template <>                                                          \
-  struct FieldCodec<T> {                                               \
-    static void Read(const YAML::Node& n, T& v, LoadContext& ctx);     \
-    static const char* Label();                                        \
+#define NW_DECLARE_CODEC(T)                                        \
+  template <>                                                      \
+  struct FieldCodec<T> {                                           \
+    static void Read(const YAML::Node& n, T& v, LoadContext& ctx); \
+    static const char* Label();                                    \
   };
 NW_DECLARE_CODEC(std::string)
 NW_DECLARE_CODEC(int)
@@ -251,10 +253,8 @@ class ComponentRegistry {
 
 }  // namespace nw
 
-#define NW_REGISTER_COMPONENT(Type)                                             \
-  namespace {                                                                   \
-  [[maybe_unused]] const bool nw_registered_##Type =                           \
-      ::nw::ComponentRegistry::Get().Register(Type::kTypeName, [] {             \
-        return std::unique_ptr<::nw::Component>(std::make_unique<Type>());      \
-      });                                                                       \
+#define NW_REGISTER_COMPONENT(Type)                                                                \
+  namespace {                                                                                      \
+  [[maybe_unused]] const bool nw_registered_##Type = ::nw::ComponentRegistry::Get().Register(      \
+      Type::kTypeName, [] { return std::unique_ptr<::nw::Component>(std::make_unique<Type>()); }); \
   }

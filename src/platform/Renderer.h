@@ -11,20 +11,26 @@ namespace nw {
 using Quad = std::array<Vec2, 4>;
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 struct TextDraw {
-  std::string text;          // may hold rich-text tags when `rich`
-  Quad rect;                 // the text's rectangle on screen
-  float fontPx = 16;         // font size in screen pixels
+  std::string text;   // may hold rich-text tags when `rich`
+  Quad rect;          // the text's rectangle on screen
+  float fontPx = 16;  // font size in screen pixels
   Color color;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool rich = true;
   bool bold = false;
-  int visibleChars = -1;     // characters revealed so far by typing; -1 all
+  int visibleChars = -1;  // characters revealed so far by typing; -1 all
   float lineSpacing = 1;
   bool wrap = true;
 };

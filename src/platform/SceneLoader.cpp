@@ -69,7 +69,9 @@ bool Resources::HasPrefab(const std::string& path) const {
   std::error_code ec;
   return SafeName(path) && fs::is_regular_file(PrefabFile(path), ec);
 }
-std::vector<std::string> Resources::SceneNames() const { return ListYaml(contentDir_ + "/scenes"); }
+std::vector<std::string> Resources::SceneNames() const {
+  return ListYaml(contentDir_ + "/scenes");
+}
 std::vector<std::string> Resources::PrefabPaths() const {
   return ListYaml(contentDir_ + "/prefabs");
 }
@@ -110,6 +112,14 @@ class FieldLoader : public Reflector {
   const YAML::Node& map_;
   LoadContext& ctx_;
 };
+
+int LineOf(const YAML::Node& n) {
+  try {
+    return n.Mark().line + 1;
+  } catch (...) {
+    return 0;
+  }
+}
 
 bool ReadVec(const YAML::Node& n, LoadContext& ctx, Vec3& out, bool allowScalar) {
   if (allowScalar && n.IsScalar()) {
@@ -158,7 +168,7 @@ void Resources::ApplyObjectKeys(const YAML::Node& n, GameObject& go, LoadContext
     if (!r.IsMap()) {
       ctx.Error(r, "rect must be a map");
     } else {
-      static const std::set<std::string> kRect = {"anchorMin", "anchorMax", "anchor", "pivot",
+      static const std::set<std::string> kRect = {"anchorMin", "anchorMax", "anchor",  "pivot",
                                                   "pos",       "size",      "stretch", "insets"};
       for (auto it = r.begin(); it != r.end(); ++it) {
         std::string key = it->first.as<std::string>("");
@@ -224,6 +234,8 @@ void Resources::AddComponents(const YAML::Node& list, GameObject& go, LoadContex
     ctx.Error(list, "components must be a list");
     return;
   }
+  const size_t inherited = go.components().size();
+  std::vector<bool> claimed(inherited, false);
   for (const YAML::Node& c : list) {
     if (!c.IsMap() || !c["type"]) {
       ctx.Error(c, "a component needs a 'type'");
@@ -231,10 +243,14 @@ void Resources::AddComponents(const YAML::Node& list, GameObject& go, LoadContex
     }
     std::string type;
     FieldCodec<std::string>::Read(c["type"], type, ctx);
-    // A prefab use may set fields of a component the prefab already has.
+    // A prefab use sets fields of the components the prefab already has, matched in order;
+    // anything else listed is added (so an object may carry two components of one type).
     Component* comp = nullptr;
-    for (auto& existing : go.components())
-      if (type == existing->TypeName()) comp = existing.get();
+    for (size_t i = 0; i < inherited && !comp; ++i) {
+      if (claimed[i] || type != go.components()[i]->TypeName()) continue;
+      claimed[i] = true;
+      comp = go.components()[i].get();
+    }
     if (!comp) comp = go.AddComponentByName(type);
     if (!comp) {
       ctx.Error(c["type"], "unknown component '" + type + "'");
@@ -301,7 +317,7 @@ bool Resources::Resolve(LoadContext& ctx, const std::vector<std::unique_ptr<Game
       size_t slash = path.find('/');
       if (path == ".")
         found = d.base;
-      else if (path.substr(0, slash) == d.base->name)
+      else if (path.substr(0, slash) == d.baseName)
         found = slash == std::string_view::npos ? d.base : d.base->Find(path.substr(slash + 1));
       if (!found) found = d.base->Find(path);
     }
@@ -322,10 +338,10 @@ bool Resources::Resolve(LoadContext& ctx, const std::vector<std::unique_ptr<Game
       if (!found) found = world_.FindByPath(path);
     }
     if (!found) {
-      ctx.Error(d.line, "no object at path '" + d.path + "'");
+      ctx.Error(d.line, d.where + "no object at path '" + d.path + "'");
       continue;
     }
-    if (!d.assign(found)) ctx.Error(d.line, "'" + d.path + "' has no " + d.what);
+    if (!d.assign(found)) ctx.Error(d.line, d.where + "'" + d.path + "' has no " + d.what);
   }
   return ctx.ok();
 }
@@ -418,10 +434,19 @@ std::unique_ptr<GameObject> Resources::BuildPrefabInto(const std::string& path, 
   std::unique_ptr<GameObject> go = BuildObject((*root)["object"], inner, 0);
   prefabStack_.pop_back();
   for (auto& e : inner.errors()) ctx.Error(at, "in prefab '" + path + "': " + e);
-  for (auto& d : inner.deferred()) ctx.deferred().push_back(std::move(d));
+  for (auto& d : inner.deferred()) {
+    // A reference that fails is reported at the prefab use, naming the prefab's file and line.
+    d.where = "in prefab '" + path + "': " + file + ":" + std::to_string(d.line) + ": " + d.where;
+    d.line = LineOf(at);
+    ctx.deferred().push_back(std::move(d));
+  }
   if (!go) return nullptr;
-  for (size_t i = firstRef; i < ctx.deferred().size(); ++i)
-    if (!ctx.deferred()[i].base) ctx.deferred()[i].base = go.get();
+  for (size_t i = firstRef; i < ctx.deferred().size(); ++i) {
+    auto& d = ctx.deferred()[i];
+    if (d.base) continue;
+    d.base = go.get();
+    d.baseName = go->name;
+  }
   return go;
 }
 

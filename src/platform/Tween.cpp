@@ -33,43 +33,72 @@ float Evaluate(Ease e, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   const float s = 1.70158f;
   switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return -t * (t - 2);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: { float u = t - 1; return u * u * u + 1; }
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return -t * (t - 2);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic: {
+      float u = t - 1;
+      return u * u * u + 1;
+    }
     case Ease::InOutCubic:
       return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: { float u = t - 1; return 1 - u * u * u * u; }
+    case Ease::InQuart:
+      return t * t * t * t;
+    case Ease::OutQuart: {
+      float u = t - 1;
+      return 1 - u * u * u * u;
+    }
     case Ease::InOutQuart: {
       if (t < 0.5f) return 8 * t * t * t * t;
       float u = t - 1;
       return 1 - 8 * u * u * u * u;
     }
-    case Ease::InQuint: return t * t * t * t * t;
-    case Ease::OutQuint: { float u = t - 1; return u * u * u * u * u + 1; }
+    case Ease::InQuint:
+      return t * t * t * t * t;
+    case Ease::OutQuint: {
+      float u = t - 1;
+      return u * u * u * u * u + 1;
+    }
     case Ease::InOutQuint: {
       if (t < 0.5f) return 16 * t * t * t * t * t;
       float u = 2 * t - 2;
       return 0.5f * (u * u * u * u * u + 2);
     }
-    case Ease::InExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
-    case Ease::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+    case Ease::InExpo:
+      return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
+    case Ease::OutExpo:
+      return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
     case Ease::InOutExpo:
       if (t == 0 || t == 1) return t;
       return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: { float u = t - 1; return std::sqrt(1 - u * u); }
+    case Ease::InCirc:
+      return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc: {
+      float u = t - 1;
+      return std::sqrt(1 - u * u);
+    }
     case Ease::InOutCirc:
       return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
                       : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-    case Ease::InBack: return t * t * ((s + 1) * t - s);
-    case Ease::OutBack: { float u = t - 1; return u * u * ((s + 1) * u + s) + 1; }
+    case Ease::InBack:
+      return t * t * ((s + 1) * t - s);
+    case Ease::OutBack: {
+      float u = t - 1;
+      return u * u * ((s + 1) * u + s) + 1;
+    }
     case Ease::InOutBack: {
       const float s2 = s * 1.525f;
       float u = 2 * t;
@@ -77,8 +106,10 @@ float Evaluate(Ease e, float t) {
       u -= 2;
       return 0.5f * (u * u * ((s2 + 1) * u + s2) + 2);
     }
-    case Ease::InBounce: return 1 - OutBounce(1 - t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+      return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
     case Ease::InOutBounce:
       return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     case Ease::InElastic:
@@ -93,17 +124,21 @@ float Evaluate(Ease e, float t) {
 
 bool ParseEase(const std::string& name, Ease& out) {
   static const std::pair<const char*, Ease> kNames[] = {
-      {"Linear", Ease::Linear}, {"InSine", Ease::InSine}, {"OutSine", Ease::OutSine},
-      {"InOutSine", Ease::InOutSine}, {"InQuad", Ease::InQuad}, {"OutQuad", Ease::OutQuad},
-      {"InOutQuad", Ease::InOutQuad}, {"InCubic", Ease::InCubic}, {"OutCubic", Ease::OutCubic},
-      {"InOutCubic", Ease::InOutCubic}, {"InQuart", Ease::InQuart}, {"OutQuart", Ease::OutQuart},
-      {"InOutQuart", Ease::InOutQuart}, {"InQuint", Ease::InQuint}, {"OutQuint", Ease::OutQuint},
-      {"InOutQuint", Ease::InOutQuint}, {"InExpo", Ease::InExpo}, {"OutExpo", Ease::OutExpo},
-      {"InOutExpo", Ease::InOutExpo}, {"InCirc", Ease::InCirc}, {"OutCirc", Ease::OutCirc},
-      {"InOutCirc", Ease::InOutCirc}, {"InBack", Ease::InBack}, {"OutBack", Ease::OutBack},
-      {"InOutBack", Ease::InOutBack}, {"InBounce", Ease::InBounce}, {"OutBounce", Ease::OutBounce},
-      {"InOutBounce", Ease::InOutBounce}, {"InElastic", Ease::InElastic},
-      {"OutElastic", Ease::OutElastic}};
+      {"Linear", Ease::Linear},         {"InSine", Ease::InSine},
+      {"OutSine", Ease::OutSine},       {"InOutSine", Ease::InOutSine},
+      {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},
+      {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic},
+      {"OutCubic", Ease::OutCubic},     {"InOutCubic", Ease::InOutCubic},
+      {"InQuart", Ease::InQuart},       {"OutQuart", Ease::OutQuart},
+      {"InOutQuart", Ease::InOutQuart}, {"InQuint", Ease::InQuint},
+      {"OutQuint", Ease::OutQuint},     {"InOutQuint", Ease::InOutQuint},
+      {"InExpo", Ease::InExpo},         {"OutExpo", Ease::OutExpo},
+      {"InOutExpo", Ease::InOutExpo},   {"InCirc", Ease::InCirc},
+      {"OutCirc", Ease::OutCirc},       {"InOutCirc", Ease::InOutCirc},
+      {"InBack", Ease::InBack},         {"OutBack", Ease::OutBack},
+      {"InOutBack", Ease::InOutBack},   {"InBounce", Ease::InBounce},
+      {"OutBounce", Ease::OutBounce},   {"InOutBounce", Ease::InOutBounce},
+      {"InElastic", Ease::InElastic},   {"OutElastic", Ease::OutElastic}};
   for (auto& [n, e] : kNames)
     if (name == n) {
       out = e;
@@ -436,9 +471,15 @@ void Tween::Complete() {
   if (!core_) return;
   core_->CompleteNow();
 }
-bool Tween::IsActive() const { return core_ && !core_->killed && core_->TargetAlive(); }
-bool Tween::IsPlaying() const { return IsActive() && !core_->paused && !core_->complete; }
-bool Tween::IsComplete() const { return core_ && core_->complete; }
+bool Tween::IsActive() const {
+  return core_ && !core_->killed && core_->TargetAlive();
+}
+bool Tween::IsPlaying() const {
+  return IsActive() && !core_->paused && !core_->complete;
+}
+bool Tween::IsComplete() const {
+  return core_ && core_->complete;
+}
 float Tween::Duration(bool includeLoops) const {
   if (!core_) return 0;
   if (!includeLoops) return core_->duration;
@@ -455,7 +496,9 @@ float Tween::Elapsed(bool includeLoops) const {
 // Sequence -----------------------------------------------------------------------------------
 
 namespace {
-SequenceCore* Seq(const std::shared_ptr<TweenCore>& c) { return static_cast<SequenceCore*>(c.get()); }
+SequenceCore* Seq(const std::shared_ptr<TweenCore>& c) {
+  return static_cast<SequenceCore*>(c.get());
+}
 }  // namespace
 
 Sequence& Sequence::Append(Tween t) {
@@ -504,7 +547,9 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
 
 // Manager ------------------------------------------------------------------------------------
 
-void TweenManager::Add(std::shared_ptr<TweenCore> t) { tweens_.push_back(std::move(t)); }
+void TweenManager::Add(std::shared_ptr<TweenCore> t) {
+  tweens_.push_back(std::move(t));
+}
 
 void TweenManager::Update(float dt, float unscaledDt) {
   size_t n = tweens_.size();
@@ -514,9 +559,7 @@ void TweenManager::Update(float dt, float unscaledDt) {
     t->Advance(t->unscaled ? unscaledDt : dt);
   }
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                               [](auto& t) {
-                                 return t->killed || t->nested || !t->TargetAlive();
-                               }),
+                               [](auto& t) { return t->killed || t->nested || !t->TargetAlive(); }),
                 tweens_.end());
 }
 
@@ -594,10 +637,10 @@ Tween DOFloat(std::function<float()> get, std::function<void(float)> set, float 
 }
 Tween DOInt(std::function<int()> get, std::function<void(int)> set, int end, float duration,
             const Object* life, const void* id) {
-  return MakeValue<int>(std::move(get), std::move(set), end, duration, life, id,
-                        [](int a, int b, float t) {
-                          return static_cast<int>(std::nearbyint(a + (b - a) * static_cast<double>(t)));
-                        });
+  return MakeValue<int>(
+      std::move(get), std::move(set), end, duration, life, id, [](int a, int b, float t) {
+        return static_cast<int>(std::nearbyint(a + (b - a) * static_cast<double>(t)));
+      });
 }
 Tween DOVec3(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration,
              const Object* life, const void* id) {
@@ -621,8 +664,8 @@ Sequence DOSequence() {
 }
 
 Tween DOLocalMove(Transform& t, Vec3 end, float d) {
-  return DOVec3([&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }, end,
-                d, &t.gameObject(), &t);
+  return DOVec3([&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }, end, d,
+                &t.gameObject(), &t);
 }
 Tween DOLocalMoveX(Transform& t, float end, float d) {
   return DOFloat([&t] { return t.localPosition().x; },
@@ -654,13 +697,14 @@ Tween DOMoveY(Transform& t, float end, float d) {
 }
 Tween DOAnchorPos(Transform& t, Vec2 end, float d) {
   return DOVec3([&t] { return Vec3(t.anchoredPosition()); },
-                [&t](Vec3 v) { t.SetAnchoredPosition(v.xy()); }, Vec3(end), d, &t.gameObject(),
-                &t);
+                [&t](Vec3 v) { t.SetAnchoredPosition(v.xy()); }, Vec3(end), d, &t.gameObject(), &t);
 }
 Tween DOAnchorPosY(Transform& t, float end, float d) {
   return DOFloat([&t] { return t.anchoredPosition().y; },
-                 [&t](float v) { t.SetAnchoredPosition({t.anchoredPosition().x, v}); }, end, d,
-                 &t.gameObject(), &t);
+                 [&t](float v) {
+                   t.SetAnchoredPosition({t.anchoredPosition().x, v});
+                 },
+                 end, d, &t.gameObject(), &t);
 }
 Tween DOSizeDelta(Transform& t, Vec2 end, float d) {
   return DOVec3([&t] { return Vec3(t.sizeDelta()); }, [&t](Vec3 v) { t.SetSizeDelta(v.xy()); },
@@ -670,7 +714,9 @@ Tween DOScale(Transform& t, Vec3 end, float d) {
   return DOVec3([&t] { return t.localScale(); }, [&t](Vec3 v) { t.SetLocalScale(v); }, end, d,
                 &t.gameObject(), &t);
 }
-Tween DOScale(Transform& t, float end, float d) { return DOScale(t, Vec3{end, end, end}, d); }
+Tween DOScale(Transform& t, float end, float d) {
+  return DOScale(t, Vec3{end, end, end}, d);
+}
 
 Tween DOLocalRotateZ(Transform& t, float endDeg, float d, RotateMode mode) {
   std::function<void(float&, float&)> adjust;

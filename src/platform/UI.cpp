@@ -124,7 +124,9 @@ Rect SpriteRenderer::LocalRect() const {
   return {-s.x / 2, -s.y / 2, s.x, s.y};
 }
 
-World* SpriteRenderer::owner_world() const { return gameObject().world(); }
+World* SpriteRenderer::owner_world() const {
+  return gameObject().world();
+}
 
 void SpriteRenderer::Draw(IRenderer& r, const Quad& q, Color tint, const Rect* clip) {
   if (sprite.empty()) {
@@ -224,7 +226,8 @@ void Traverse(GameObject* g, const Affine& parent, float alpha, bool hasClip, Re
     clip = hasClip ? Intersect(clip, r) : r;
     hasClip = true;
   }
-  for (auto& ch : g->children()) Traverse(ch.get(), m, alpha, hasClip, clip, blocked, interactable, w);
+  for (auto& ch : g->children())
+    Traverse(ch.get(), m, alpha, hasClip, clip, blocked, interactable, w);
 }
 
 int SortKey(const DrawItem& d) {

@@ -113,8 +113,8 @@ class RectMask2D : public Component {
 // One drawable in draw order, with what its ancestors contribute.
 struct DrawItem {
   Graphic* graphic;
-  Affine matrix;        // world matrix of the graphic's object
-  float alpha;          // product of the transparency groups above
+  Affine matrix;  // world matrix of the graphic's object
+  float alpha;    // product of the transparency groups above
   bool hasClip;
   Rect clip;            // world-space clip rectangle (axis aligned)
   bool raycastBlocked;  // a group above stops taps

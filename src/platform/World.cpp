@@ -15,7 +15,9 @@ namespace {
 World* g_current = nullptr;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+  return g_current;
+}
 
 World::World()
     : resources_(std::make_unique<Resources>(*this)),
@@ -246,7 +248,9 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 
 // Scenes -------------------------------------------------------------------------------------
 
-bool World::HasScene(const std::string& name) const { return resources_->HasScene(name); }
+bool World::HasScene(const std::string& name) const {
+  return resources_->HasScene(name);
+}
 
 bool World::LoadScene(const std::string& name) {
   if (!HasScene(name)) {

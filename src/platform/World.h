@@ -24,8 +24,8 @@ class Camera;
 class Resources;
 
 struct TimeState {
-  double time = 0;             // scaled game time
-  double unscaledTime = 0;     // real time since start
+  double time = 0;          // scaled game time
+  double unscaledTime = 0;  // real time since start
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
   float timeScale = 1;
@@ -162,6 +162,8 @@ class World {
 };
 
 // Convenience for game code, as the engine's statics are used in the game's classes.
-inline World& TheWorld() { return *World::Current(); }
+inline World& TheWorld() {
+  return *World::Current();
+}
 
 }  // namespace nw

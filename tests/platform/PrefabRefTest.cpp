@@ -13,11 +13,15 @@ class PrefabRefPing : public nw::Component {
 
  public:
   int pings = 0;
-  void Reflect(nw::Reflector& r) override { r.Method("Ping", [this] { ++pings; }); }
+  void Reflect(nw::Reflector& r) override {
+    r.Method("Ping", [this] { ++pings; });
+  }
 };
 NW_REGISTER_COMPONENT(PrefabRefPing)
 
-std::string Fixture() { return std::string(NW_SOURCE_DIR) + "/tests/fixtures/prefabrefs"; }
+std::string Fixture() {
+  return std::string(NW_SOURCE_DIR) + "/tests/fixtures/prefabrefs";
+}
 
 TEST(PrefabRefs, PrefabInSceneResolvesOwnChildrenAndSceneObjects) {
   nw::World world;
