@@ -8,8 +8,9 @@ int main(int argc, char** argv) {
   nw::AppOptions options;
   std::string error;
   if (!nw::ParseArgs(argc, argv, options, &error)) {
-    std::fprintf(stderr, "%s\nusage: nookwell [--headless] [--scene NAME] [--save-dir DIR] "
-                         "[--seed N] [--screenshot FILE --at SECONDS] [--seconds N]\n",
+    std::fprintf(stderr,
+                 "%s\nusage: nookwell [--headless] [--scene NAME] [--save-dir DIR] "
+                 "[--seed N] [--screenshot FILE --at SECONDS] [--seconds N]\n",
                  error.c_str());
     return 2;
   }

@@ -5,13 +5,17 @@ void Ad_Manager::Reflect(nw::Reflector& r) {
   r.Method("GrantReward", [this] { GrantReward(); });
 }
 
-void Ad_Manager::Awake() { instance = this; }
+void Ad_Manager::Awake() {
+  instance = this;
+}
 
 void Ad_Manager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void Ad_Manager::Video_Play() { Invoke("GrantReward", 1.0f); }
+void Ad_Manager::Video_Play() {
+  Invoke("GrantReward", 1.0f);
+}
 
 NW_REGISTER_COMPONENT(Ad_Manager)
 NW_REGISTER_COMPONENT(Ad_NetworkA)

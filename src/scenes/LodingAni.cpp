@@ -1,10 +1,16 @@
 #include "scenes/LodingAni.h"
 
-void LodingAni::Reflect(nw::Reflector& r) { r.Field("spriteatlas", spriteatlas); }
+void LodingAni::Reflect(nw::Reflector& r) {
+  r.Field("spriteatlas", spriteatlas);
+}
 
-void LodingAni::Awake() { image = gameObject().GetComponent<nw::Image>(); }
+void LodingAni::Awake() {
+  image = gameObject().GetComponent<nw::Image>();
+}
 
-void LodingAni::OnEnable() { StartCoroutine(Run()); }
+void LodingAni::OnEnable() {
+  StartCoroutine(Run());
+}
 
 nw::Co LodingAni::Run() {
   while (true) {

@@ -4,7 +4,9 @@
 #include "platform/Tween.h"
 #include "platform/World.h"
 
-void TransitionMove::Reflect(nw::Reflector& r) { r.Field("TransitionPanel", TransitionPanel); }
+void TransitionMove::Reflect(nw::Reflector& r) {
+  r.Field("TransitionPanel", TransitionPanel);
+}
 
 void TransitionMove::Awake() {
   instance = this;

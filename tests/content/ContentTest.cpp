@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ContentDir() { return std::string(NW_SOURCE_DIR) + "/content"; }
+std::string ContentDir() {
+  return std::string(NW_SOURCE_DIR) + "/content";
+}
 
 std::set<std::string> IconNames() {
   std::set<std::string> names;
@@ -53,7 +55,9 @@ const std::vector<std::pair<std::string, Names>>& NamedFields() {
 
 struct Problems {
   std::vector<std::string> list;
-  void Add(const std::string& where, const std::string& what) { list.push_back(where + ": " + what); }
+  void Add(const std::string& where, const std::string& what) {
+    list.push_back(where + ": " + what);
+  }
 };
 
 class FieldChecker : public nw::Reflector {
