@@ -305,7 +305,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(
       for (auto it = root["states"].begin(); it != root["states"].end(); ++it) {
         AnimState s;
         s.name = it->first.as<std::string>("");
-        const YAML::Node& sn = it->second;
+        const YAML::Node sn = it->second;  // a copy: the iterator hands out a temporary
         if (!sn.IsMap()) {
           ctx.Error(it->first, "state '" + s.name + "' must be a map");
           continue;
