@@ -1,0 +1,17 @@
+#include "core/M_Boot.h"
+
+#include "core/M_Data.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+NW_REGISTER_COMPONENT(M_Boot)
+
+void M_Boot::Awake() {
+  if (M_Data::instance) return;
+  nw::GameObject* managers = world().Instantiate(kManagersPrefab);
+  if (!managers) {
+    nw::LogError(std::string("M_Boot: cannot create the managers from prefab ") + kManagersPrefab);
+    return;
+  }
+  world().DontDestroyOnLoad(managers);
+}
