@@ -73,6 +73,43 @@ bool SdlRenderer::ApplyClip(const Rect* clip) {
 
 void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]) {
   SDL_Color c = Bytes(tint);
+  // Almost everything drawn is a rectangle, perhaps turned or mirrored: draw it as a copy. SDL's
+  // software triangle filler leaves holes in large triangles, and copies are cheaper anyway.
+  const Vec2 across = q[3] - q[0], up = q[1] - q[0];
+  const float w = across.Length(), h = up.Length();
+  const bool rectangle =
+      w > 0 && h > 0 && std::fabs(across.x * up.x + across.y * up.y) <= 1e-4f * w * h;
+  if (rectangle) {
+    const Vec2 centre = (q[0] + q[2]) * 0.5f;
+    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    const double angle = std::atan2(across.y, across.x) * 180.0 / M_PI;  // clockwise on screen
+    // On screen y runs down, so an upright rectangle has "up" turning clockwise from "across".
+    const bool mirrored = across.x * up.y - across.y * up.x > 0;
+    if (!texture) {
+      if (std::fabs(angle) < 1e-3 && !mirrored) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+      }
+    } else {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+      const float u0 = uv[0][0], u1 = uv[3][0], v0 = uv[1][1], v1 = uv[0][1];
+      const float left = std::min(u0, u1), top = std::min(v0, v1);
+      const SDL_Rect src{static_cast<int>(std::lround(left * tw)),
+                         static_cast<int>(std::lround(top * th)),
+                         static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
+                         static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
+      int flip = SDL_FLIP_NONE;
+      if (u0 > u1) flip |= SDL_FLIP_HORIZONTAL;
+      if ((v0 > v1) != mirrored) flip |= SDL_FLIP_VERTICAL;
+      SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(texture, c.a);
+      SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+      return;
+    }
+  }
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, c, {uv ? uv[i][0] : 0, uv ? uv[i][1] : 0}};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
