@@ -17,6 +17,7 @@ class Ad_Manager : public nw::Component {
   void Awake() override;
   void OnDestroy() override;
   void Video_Play();
+  void Video_Request() {}  // the stand-in always has a video ready
 
  private:
   void GrantReward() { xReward = 1; }

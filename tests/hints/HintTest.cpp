@@ -1,0 +1,225 @@
+// The hint popups on the HintTest scene: which gimmick is offered for which story flags, that only
+// a reward unlocks, the hint book's pages and the answers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/Ad_Manager.h"
+#include "ads/RewardWait.h"
+#include "core/M_Data.h"
+#include "core/M_Static.h"
+#include "hints/Game_Hint.h"
+#include "hints/Game_HintText.h"
+#include "platform/Driver.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/TempSaveDir.h"
+#include "platform/UI.h"
+
+namespace {
+
+class HintTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
+    ASSERT_TRUE(driver_->LoadScene("HintTest"));
+    d().Step();
+    ASSERT_NE(M_Data::instance, nullptr);
+    M_Static::HintNumber = 0;
+  }
+  void TearDown() override { driver_.reset(); }
+
+  nw::Driver& d() { return *driver_; }
+  M_Data& data() { return *M_Data::instance; }
+  void Flags(const std::vector<std::string>& names) {
+    for (const auto& n : names) data().Save_Story_UnLock(n);
+  }
+  bool HintSaved(int i) {
+    auto m = data().Data_GimmickHint();
+    auto it = m.find(i);
+    return it != m.end() && it->second;
+  }
+  bool AnswerSaved(int i) {
+    auto m = data().Data_GimmickAnswer();
+    auto it = m.find(i);
+    return it != m.end() && it->second;
+  }
+  bool VideoButtonUsable() {
+    return d().Find("Canvas/Pop_Hint/PopHint/btn_Video")->GetComponent<nw::Button>()->interactable;
+  }
+  void OpenHintPopup() {
+    ASSERT_TRUE(d().Tap("Canvas/btn_Hint"));
+    d().Advance(0.5);
+  }
+  // Taps the popup's video button and waits for the reward to be read.
+  void WatchHintVideo() {
+    ASSERT_TRUE(d().Tap("Canvas/Pop_Hint/PopHint/btn_Video"));
+    d().Advance(4.5);
+  }
+
+  nwtest::TempSaveDir dir_;
+  std::unique_ptr<nw::Driver> driver_;
+};
+
+const std::vector<std::string> kThroughDanro = {"GetHintBook",   "MoonBoxUnlockA", "PcLogin",
+                                                "WhetherUnlock", "ChargeEnd",      "PicLUnLock",
+                                                "GetMatch",      "DanroFire"};
+
+struct SearchCase {
+  const char* what;
+  std::vector<std::string> flags;
+  std::vector<int> hintsUnlocked;
+  int offered;  // 0: none
+};
+
+TEST_F(HintTest, OffersTheFirstOpenUnsolvedGimmickInSearchOrder) {
+  std::vector<std::string> to11 = kThroughDanro;
+  to11.insert(to11.end(), {"LeafBoxUnLock"});
+  std::vector<std::string> to4 = to11;
+  to4.insert(to4.end(), {"DoorLeafOpen", "LeafColorUnLock", "BulbUnLock"});
+  std::vector<std::string> leafOpen = kThroughDanro;
+  leafOpen.push_back("DoorLeafOpen");
+  const std::vector<SearchCase> cases = {
+      {"nothing before the hint book", {}, {}, 0},
+      {"gimmick 1 right after the book", {"GetHintBook"}, {}, 1},
+      {"an unlocked hint is skipped", {"GetHintBook"}, {1}, 0},
+      {"the next gimmick once the box is open", {"GetHintBook", "MoonBoxUnlockA"}, {}, 2},
+      {"gimmick 9 after the fire", kThroughDanro, {}, 9},
+      {"gimmick 10 opens with the Leaf door, 9 unsolved", leafOpen, {9}, 10},
+      {"gimmick 11 comes before 4", to11, {}, 11},
+      {"gimmick 4 once the bulb is in", to4, {}, 4},
+      {"18 before 20 on the same door", {"DoorHeartOpen"}, {}, 18},
+      {"20 once 18 is unlocked", {"DoorHeartOpen"}, {18}, 20},
+      {"the last gimmick", {"GetYaneBoxKey"}, {}, 21},
+      {"a solved gimmick is not offered", {"GetYaneBoxKey", "EscapeHouse"}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(d().LoadScene("HintTest"));
+    d().Step();
+    data().NewGame();
+    Flags(c.flags);
+    for (int i : c.hintsUnlocked) data().Save_GimmickHint(i);
+    M_Static::HintNumber = 0;
+    nw::LogCapture log;
+    OpenHintPopup();
+    EXPECT_EQ(VideoButtonUsable(), c.offered != 0);
+    EXPECT_EQ(log.Contains("ヒントないよ"), c.offered == 0);
+    if (c.offered != 0) {
+      EXPECT_FALSE(HintSaved(c.offered)) << "opening the popup unlocks nothing";
+      WatchHintVideo();
+      EXPECT_EQ(M_Static::HintNumber, c.offered);
+      EXPECT_TRUE(HintSaved(c.offered));
+      EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopHintView"));
+      Game_HintText texts;
+      EXPECT_EQ(d().TextOf("Canvas/Pop_Hint/PopHintView/HintText"), texts.GimmickHint(c.offered));
+    }
+  }
+}
+
+TEST_F(HintTest, HintViewSellsTheAnswerForAVideoAndShowsItsWalkthrough) {
+  Flags({"GetHintBook", "MoonBoxUnlockA"});
+  OpenHintPopup();
+  WatchHintVideo();
+  ASSERT_EQ(M_Static::HintNumber, 2);
+  EXPECT_FALSE(d().IsActive("Canvas/Pop_Hint/PopHint")) << "the offer closes after the reward";
+  ASSERT_TRUE(d().Tap("Canvas/Pop_Hint/PopHintView/btn_Answer"));
+  EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/AdPanel"));
+  d().Advance(4.5);
+  EXPECT_TRUE(AnswerSaved(2));
+  EXPECT_FALSE(d().IsActive("Canvas/Pop_Hint/AdPanel"));
+  EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopAnswer/Panel/2"));
+  EXPECT_FALSE(d().IsActive("Canvas/Pop_Hint/PopAnswer/Panel/1"));
+  Game_HintText texts;
+  EXPECT_EQ(d().TextOf("Canvas/Pop_Hint/PopAnswer/Panel/2/txt_Answer"), texts.GimmickAnswer(2));
+}
+
+TEST_F(HintTest, BookShowsUnlockedPagesWithTheSolvedMarkAndOpensBoughtAnswersAtOnce) {
+  Flags({"GetHintBook", "MoonBoxUnlockA"});  // gimmick 1 solved, 2 open
+  data().Save_GimmickHint(1);
+  data().Save_GimmickHint(2);
+  data().Save_GimmickAnswer(1);
+  ASSERT_TRUE(d().Tap("Canvas/btn_Book"));
+  d().Advance(0.5);
+  const std::string page = "Canvas/Pop_Hint/PopMemo/Scroll/Contents/";
+  EXPECT_TRUE(d().IsActive(page + "1"));
+  EXPECT_TRUE(d().IsActive(page + "1/txt_Clear"));
+  EXPECT_TRUE(d().IsActive(page + "2"));
+  EXPECT_FALSE(d().IsActive(page + "2/txt_Clear"));
+  for (int i = 3; i <= 21; ++i) EXPECT_FALSE(d().IsActive(page + std::to_string(i))) << i;
+  Game_HintText texts;
+  EXPECT_EQ(d().TextOf(page + "2/txt_Hint"), texts.GimmickHint(2));
+
+  // A bought answer opens without a video.
+  ASSERT_TRUE(d().Tap(page + "1/btn_Answer"));
+  EXPECT_FALSE(d().IsActive("Canvas/Pop_Hint/AdPanel"));
+  d().Advance(0.5);
+  EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopAnswer/Panel/1"));
+  EXPECT_FALSE(d().IsActive("Canvas/Pop_Hint/PopMemo"));
+  ASSERT_TRUE(d().Tap("Canvas/Pop_Hint/PopAnswer/Close"));
+  d().Advance(0.5);
+
+  // Another is bought with a video from the book.
+  ASSERT_TRUE(d().Tap("Canvas/btn_Book"));
+  d().Advance(0.5);
+  ASSERT_TRUE(d().Tap(page + "2/btn_Answer"));
+  EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/AdPanel"));
+  d().Advance(4.5);
+  EXPECT_TRUE(AnswerSaved(2));
+  EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopAnswer/Panel/2"));
+}
+
+TEST(HintTexts, TwentyOneHintsAndWalkthroughsAndNothingOutside) {
+  Game_HintText t;
+  EXPECT_EQ(t.GimmickHint(1), "木箱のボタンの記号はどこにある？\n順番にも注意して");
+  EXPECT_EQ(t.GimmickHint(21), "宝箱には脱出するための道具が");
+  EXPECT_EQ(t.GimmickAnswer(5),
+            "手に入れた電池を充電器にセットして、\n充電できたらリモコンに入れる。");
+  for (int i = 1; i <= 21; ++i) {
+    EXPECT_FALSE(t.GimmickHint(i).empty()) << i;
+    EXPECT_FALSE(t.GimmickAnswer(i).empty()) << i;
+  }
+  for (int i : {0, -1, 22}) {
+    EXPECT_EQ(t.GimmickHint(i), "") << i;
+    EXPECT_EQ(t.GimmickAnswer(i), "") << i;
+  }
+}
+
+struct PollCase {
+  const char* what;
+  int xReward;
+  float adTimeBefore;
+  bool waiting;
+  int result;
+  bool stillWaiting;
+  float adTimeAfter;
+};
+
+TEST(RewardWait, ReadsTheResultEveryTwoSecondsWhileWaiting) {
+  Ad_Manager manager;
+  Ad_Manager::instance = &manager;
+  const std::vector<PollCase> cases = {
+      {"before two seconds nothing is read", 1, 1.0f, true, 0, true, 1.5f},
+      {"no result yet: wait on", 0, 1.9f, true, 0, true, 0},
+      {"reward", 1, 1.9f, true, 1, false, 0},
+      {"no reward", 2, 1.9f, true, 2, false, 0},
+      {"not waiting: the time runs on", 1, 1.9f, false, 0, false, 2.4f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager.xReward = c.xReward;
+    float adTime = c.adTimeBefore;
+    bool waiting = c.waiting;
+    nw::GameObject panel("AdPanel");
+    EXPECT_EQ(PollRewardedVideo(0.5f, adTime, waiting, &panel), c.result);
+    EXPECT_EQ(waiting, c.stillWaiting);
+    EXPECT_FLOAT_EQ(adTime, c.adTimeAfter);
+    EXPECT_EQ(panel.activeSelf(), c.result == 0) << "the panel goes with the wait";
+  }
+  Ad_Manager::instance = nullptr;
+}
+
+}  // namespace
