@@ -90,8 +90,8 @@ void Title_Event::Start() {
 }
 
 nw::Co Title_Event::ShowStars() {
-  const std::pair<nw::GameObject*, float> stars[] = {{Star1.get(), 2}, {Star2.get(), 4},
-                                                     {Star3.get(), 8}};
+  const std::pair<nw::GameObject*, float> stars[] = {
+      {Star1.get(), 2}, {Star2.get(), 4}, {Star3.get(), 8}};
   for (auto [star, wait] : stars) {
     co_await nw::Wait(wait);
     if (!star) continue;
