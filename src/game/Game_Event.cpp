@@ -1,6 +1,13 @@
 #include "game/Game_Event.h"
 
-#include "platform/Reflect.h"
+#include <utility>
+
+#include "core/M_Audio.h"
+#include "game/Game_BagItem.h"
+#include "game/PopWord.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+#include "platform/World.h"
 
 NW_REGISTER_COMPONENT(Game_Event)
 
@@ -8,10 +15,49 @@ Game_Event::~Game_Event() {
   if (instance == this) instance = nullptr;
 }
 
+void Game_Event::Reflect(nw::Reflector& r) {
+  r.Field("go_BlackPanel", go_BlackPanel);
+  r.Method("BagItemRemove", [this] { BagItemRemove(); });
+  r.Method("BagItemReload", [this] { BagItemReload(); });
+  r.Method("BlackPanelOn", [this] { BlackPanel(true); });
+  r.Method("BlackPanelOff", [this] { BlackPanel(false); });
+}
+
 void Game_Event::Awake() {
   instance = this;
 }
 
-void Game_Event::BagItemRemove() {}
+void Game_Event::Start() {
+  if (M_Audio::instance) M_Audio::instance->ChangeBGM(0);
+}
 
-void Game_Event::BlackPanel(bool) {}
+void Game_Event::BagItemAdd(const std::string& str) {
+  if (Game_BagItem* bag = Game_BagItem::OnScene()) bag->AddItem(str);
+}
+
+void Game_Event::BagItemRemove() {
+  if (Game_BagItem* bag = Game_BagItem::OnScene()) bag->DelItem(Game_BagItem::sssSelectItem);
+}
+
+void Game_Event::BagItemReload() {
+  if (Game_BagItem* bag = Game_BagItem::OnScene()) bag->ReloadItemView();
+}
+
+bool Game_Event::BagEmptyCheck(bool iword) {
+  if (Game_BagItem::HasFreeSlot()) return true;
+  SendWord({iword ? kBagFullInside : kBagFull});
+  return false;
+}
+
+void Game_Event::SendWord(std::vector<std::string> strlist) {
+  nw::GameObject* go = world().Find("Word");
+  if (auto* word = go ? go->GetComponent<PopWord>() : nullptr)
+    word->SetTextView(std::move(strlist));
+}
+
+void Game_Event::BlackPanel(bool b) {
+  if (!go_BlackPanel) return;
+  go_BlackPanel->SetActive(b);
+  if (!b) return;
+  if (auto* group = go_BlackPanel->GetComponent<nw::CanvasGroup>()) group->alpha = 0;
+}

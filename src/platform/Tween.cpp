@@ -365,7 +365,9 @@ class SequenceCore : public TweenCore {
       if (e.tween) {
         float local = pos - e.at;
         if (local < 0) {
-          if (e.tween->started) e.tween->GotoElapsed(0);
+          // A child not reached yet in this cycle is put back to its start once; re-evaluating
+          // it every frame would keep writing its start value over the child now playing.
+          if (e.tween->started && e.tween->elapsed > 0) e.tween->GotoElapsed(0);
         } else {
           e.tween->GotoElapsed(std::min(local, e.tween->FullLength() + 1e-4f));
         }

@@ -236,6 +236,20 @@ TEST(Tween, SequenceLoops) {
   }
 }
 
+// Two parts that move the same value, as an endless turn made of two half turns.
+TEST(Tween, SequencePartsOnOneValueTakeTurnsInEveryLoop) {
+  TweenWorld w;
+  float x = 0;
+  auto s = nw::DOSequence();
+  s.Append(Linear(x, 1, 1)).Append(Linear(x, 2, 1)).SetLoops(3);
+  std::vector<float> seen;
+  for (int i = 0; i < 12; ++i) {
+    w.Run(0.5f);
+    seen.push_back(x);
+  }
+  EXPECT_EQ(seen, (std::vector<float>{0.5f, 1, 1.5f, 0, 0.5f, 1, 1.5f, 0, 0.5f, 1, 1.5f, 2}));
+}
+
 TEST(Tween, DelayOfASingleTweenHappensOnce) {
   TweenWorld w;
   float x = 0;

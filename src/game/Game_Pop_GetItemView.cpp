@@ -1,0 +1,75 @@
+#include "game/Game_Pop_GetItemView.h"
+
+#include "core/M_Audio.h"
+#include "core/M_Data.h"
+#include "game/Game_BagItem.h"
+#include "game/Game_Event.h"
+#include "game/Game_UI.h"
+#include "game/PopContents_Items.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+NW_REGISTER_COMPONENT(Game_Pop_GetItemView)
+
+namespace {
+
+// One endless turn in two half turns (to `half`, then to `2 × half` degrees), taken the long way.
+nw::Sequence TurnForever(nw::GameObject& ray, float half, float seconds) {
+  nw::Transform& t = ray.transform();
+  nw::Sequence s = nw::DOSequence();
+  s.Append(nw::DOLocalRotateZ(t, half, seconds, nw::RotateMode::FastBeyond360)
+               .SetEase(nw::Ease::Linear));
+  s.Append(nw::DOLocalRotateZ(t, 2 * half, seconds, nw::RotateMode::FastBeyond360)
+               .SetEase(nw::Ease::Linear));
+  s.SetLoops(-1);
+  return s;
+}
+
+}  // namespace
+
+void Game_Pop_GetItemView::Reflect(nw::Reflector& r) {
+  r.Field("Light_a", Light_a);
+  r.Field("Light_b", Light_b);
+  r.Field("ac_Ger", ac_Ger);
+}
+
+bool Game_Pop_GetItemView::Open(const std::string& item, const std::string& storyFlag) {
+  nw::World* w = nw::World::Current();
+  nw::GameObject* go = w ? w->FindByPath(kPopPath) : nullptr;
+  auto* pop = go ? go->GetComponent<PopContents_Items>() : nullptr;
+  if (!pop) return false;
+  sssSelectPopItem = item;
+  sssSelectPopStoryName = storyFlag;
+  pop->Push_PopOpen("");
+  return true;
+}
+
+void Game_Pop_GetItemView::OnEnable() {
+  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Ger);
+  nw::Log("sssSelectPopItem::" + sssSelectPopItem);
+  nw::Log("sssSelectPopStoryName::" + sssSelectPopStoryName);
+  ShowCloseUp();
+  if (M_Data::instance && !sssSelectPopStoryName.empty())
+    M_Data::instance->Save_Story_UnLock(sssSelectPopStoryName);
+  if (xObj) nw::DOScale(xObj->transform(), kPopScale, kPopSeconds).SetEase(nw::Ease::OutBack);
+  // Saved now; the bag panel shows it when the popup closes. A full bag drops it (every giver
+  // checks for room first).
+  if (!sssSelectPopItem.empty()) Game_BagItem::StoreInLowestFree(sssSelectPopItem);
+}
+
+void Game_Pop_GetItemView::Start() {
+  if (Light_a) raysA_ = TurnForever(*Light_a, 180, kRaySeconds);
+  if (Light_b) raysB_ = TurnForever(*Light_b, -180, kRaySeconds);
+}
+
+void Game_Pop_GetItemView::OnDisable() {
+  if (Game_UI* ui = Game_UI::OnScene()) {
+    ui->Push_ItemPanelSwitch(2);
+    ui->Reload();  // the stone on the hint button may just have been taken
+  }
+  if (Game_Event::instance) Game_Event::instance->BagItemReload();
+  sssSelectPopItem.clear();
+  sssSelectPopStoryName.clear();
+  DropCloseUp();
+}

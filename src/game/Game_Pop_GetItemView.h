@@ -1,0 +1,42 @@
+// The get-item popup's content ("Pop_Item/Pop_GetItemView", a PopContents_Items): the giver sets
+// the two statics and opens the popup; here the item's close-up is shown over two turning light
+// rays, the story flag is saved and the item goes into the lowest empty bag slot. When the player
+// closes it, the footer shows the bag and the bag is redrawn.
+#pragma once
+#include <string>
+
+#include "game/CloseUpHost.h"
+#include "platform/Reflect.h"
+#include "platform/Tween.h"
+
+class Game_Pop_GetItemView : public CloseUpHost {
+  NW_COMPONENT_BODY(Game_Pop_GetItemView)
+
+ public:
+  static constexpr const char* kPopPath = "Pop_Item/Pop_GetItemView";
+  static constexpr float kRaySeconds = 3;  // per half turn
+  static constexpr float kPopScale = 1.1f;
+  static constexpr float kPopSeconds = 0.3f;
+
+  static inline std::string sssSelectPopItem;       // the item being obtained
+  static inline std::string sssSelectPopStoryName;  // the story flag it sets
+
+  nw::Ref<nw::GameObject> Light_a, Light_b;
+  nw::SoundClip ac_Ger;
+
+  void Reflect(nw::Reflector& r) override;
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+
+  // Gives an item through this popup as the tap objects and gimmicks do: sets the statics and
+  // opens "Pop_Item/Pop_GetItemView". False when the scene has no such popup.
+  static bool Open(const std::string& item, const std::string& storyFlag);
+
+ protected:
+  std::string Folder() const override { return "Item_View/"; }
+  std::string Wanted() const override { return sssSelectPopItem; }
+
+ private:
+  nw::Sequence raysA_, raysB_;
+};

@@ -1,0 +1,42 @@
+#include "game/Item_Paper.h"
+
+#include "core/M_Audio.h"
+#include "core/M_Data.h"
+#include "game/Game_BagItem.h"
+#include "game/Game_Event.h"
+#include "platform/GameObject.h"
+
+NW_REGISTER_COMPONENT(Item_Paper)
+
+namespace {
+constexpr const char* kOpenFlag = "GetPaperOpen";
+}
+
+void Item_Paper::Reflect(nw::Reflector& r) {
+  r.Field("oPaper", oPaper);
+  r.Field("oPaperOpen", oPaperOpen);
+  r.Field("btnPaper", btnPaper);
+  r.Field("ac_Open", ac_Open);
+  r.Method("Action_Paper", [this] { Action_Paper(); });
+}
+
+void Item_Paper::Start() {
+  if (!M_Data::instance) return;
+  const auto flags = M_Data::instance->Data_Story_UnLock();
+  auto it = flags.find(kOpenFlag);
+  if (it != flags.end() && it->second) ShowOpen();
+}
+
+void Item_Paper::ShowOpen() {
+  if (oPaper) oPaper->SetActive(false);
+  if (oPaperOpen) oPaperOpen->SetActive(true);
+  if (btnPaper) btnPaper->interactable = false;
+}
+
+void Item_Paper::Action_Paper() {
+  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Open);
+  if (M_Data::instance) M_Data::instance->Save_Story_UnLock(kOpenFlag);
+  ShowOpen();
+  if (Game_BagItem* bag = Game_BagItem::OnScene()) bag->DelItem("Paper");
+  if (Game_Event::instance) Game_Event::instance->BagItemAdd("PaperOpen");
+}

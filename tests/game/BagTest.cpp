@@ -1,0 +1,563 @@
+// The bag, the item views, the get-item popup and the game screen's panels, played on the BagTest
+// scene (the game screen's footer, header, popups, word bubble and hub, without the house).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/M_Data.h"
+#include "core/M_Static.h"
+#include "game/Game_BagItem.h"
+#include "game/Game_Event.h"
+#include "game/Game_Pop_GetItemView.h"
+#include "game/Game_Pop_ItemView.h"
+#include "game/Game_Pop_Look.h"
+#include "game/Game_UI.h"
+#include "game/Item_Milk.h"
+#include "game/PopContents.h"
+#include "game/PopContents_Items.h"
+#include "platform/Driver.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/TempSaveDir.h"
+#include "platform/UI.h"
+#include "platform/audio/Audio.h"
+
+namespace {
+
+using Bag = std::vector<std::string>;  // slots 0…4
+const std::string N = "null";
+const std::string kPanel = "UI_F/SafeArea/Footer/FooterBer/gr_ItemPanel";
+const std::string kPopBag = "Pop_Bag/Pop_ItemView";
+const std::string kPopItem = "Pop_Item/Pop_GetItemView";
+
+std::string SlotPath(int i) {
+  return kPanel + "/Slot_" + std::to_string(i);
+}
+std::string SlotButtonPath(int i) {
+  return SlotPath(i) + "/btn_Item";
+}
+
+void ResetStatics() {
+  Game_BagItem::sssSelectItem = "null";
+  Game_BagItem::sssViewItem = "null";
+  Game_Pop_GetItemView::sssSelectPopItem.clear();
+  Game_Pop_GetItemView::sssSelectPopStoryName.clear();
+  Game_Pop_Look::sssPopLookPrefabName.clear();
+  M_Static::iWord = 0;
+}
+
+class BagTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStatics();
+    Start();
+  }
+  void TearDown() override {
+    driver_.reset();
+    ResetStatics();
+  }
+
+  // Starts the app on the BagTest scene, on this test's save folder.
+  void Start() {
+    driver_.reset();
+    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
+    ASSERT_TRUE(driver_->LoadScene("BagTest"));
+    ASSERT_NE(M_Data::instance, nullptr);
+    ASSERT_NE(Game_Event::instance, nullptr);
+  }
+
+  nw::Driver& d() { return *driver_; }
+  M_Data& data() { return *M_Data::instance; }
+  Game_Event& hub() { return *Game_Event::instance; }
+  nw::GameObject* Find(const std::string& path) {
+    nw::GameObject* go = d().world().FindByPath(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go;
+  }
+  template <class T>
+  T* Get(const std::string& path) {
+    nw::GameObject* go = Find(path);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+  Game_BagItem& panel() { return *Get<Game_BagItem>(kPanel); }
+  Game_UI& ui() { return *Get<Game_UI>("UI"); }
+
+  // Stores the bag and redraws the panel, as a loaded game would show it.
+  void SetBag(const Bag& bag) {
+    nw::MapIntString m;
+    for (int i = 0; i < 5; ++i) m[i] = bag[static_cast<size_t>(i)];
+    data().Data_Item_Bag(m);
+    hub().BagItemReload();
+  }
+  Bag StoredBag() {
+    Bag out;
+    const nw::MapIntString m = data().Data_Item_Bag();
+    for (int i = 0; i < 5; ++i) out.push_back(m.at(i));
+    return out;
+  }
+  bool Flag(const std::string& name) {
+    const auto flags = data().Data_Story_UnLock();
+    auto it = flags.find(name);
+    return it != flags.end() && it->second;
+  }
+  // What the footer shows: the item of each shown slot, "null" for a hidden one.
+  Bag Shown() {
+    Bag out;
+    for (int i = 0; i < 5; ++i) {
+      if (!d().IsActive(SlotPath(i))) {
+        out.push_back(N);
+        continue;
+      }
+      auto* icon = Get<nw::Image>(SlotPath(i) + "/btn_Item/img_Item");
+      out.push_back(icon ? icon->sprite.name : "?");
+    }
+    return out;
+  }
+  nw::Color SlotColor(int i) { return Get<nw::Image>(SlotButtonPath(i))->color; }
+  bool SlotInteractable(int i) { return Get<nw::Button>(SlotButtonPath(i))->interactable; }
+  bool Looking(int i) { return d().IsActive(SlotButtonPath(i) + "/icon_View"); }
+  // Name of the close-up shown in a popup, "" when none.
+  std::string CloseUpIn(const std::string& popup) {
+    nw::GameObject* pop = Find(popup);
+    if (!pop || !pop->activeInHierarchy()) return "";
+    auto* host = pop->GetComponent<CloseUpHost>();
+    return host && host->xObj ? host->xObj->name : "";
+  }
+  float LocalY(const std::string& path) { return Find(path)->transform().localPosition().y; }
+  std::string WordLine() { return d().TextOf("Word/Word/Bubble/WordText"); }
+  bool WordShown() { return d().IsActive("Word/Word"); }
+  int Played(const std::string& clip) {
+    auto* audio = dynamic_cast<nw::NullAudio*>(d().world().audio());
+    return audio ? static_cast<int>(audio->CallsOf(nw::AudioCall::Kind::PlayEffect, clip).size())
+                 : 0;
+  }
+  // Reads a remark to its end and taps it away.
+  void ReadWord() {
+    ASSERT_TRUE(d().RunUntil([&] { return Get<nw::Button>("Word/Word/Next")->interactable; }, 5));
+    ASSERT_TRUE(d().Tap("Word/Word/Next"));
+    d().Advance(0.4);
+  }
+
+  nwtest::TempSaveDir dir_;
+  std::unique_ptr<nw::Driver> driver_;
+};
+
+// The bag's slots -------------------------------------------------------------------------------
+
+TEST_F(BagTest, ShownSlotsFollowTheStoredBagWithEachItemsIcon) {
+  EXPECT_EQ(Shown(), (Bag{N, N, N, N, N}));
+  SetBag({"Key_Moon", N, "Parachute", N, "Milk_B"});
+  EXPECT_EQ(Shown(), (Bag{"items/Key_Moon", N, "icon:parachute", N, "items/Milk_B"}));
+}
+
+struct SlotCase {
+  const char* what;
+  Bag before;
+  int select;  // slot selected before the removal (-1: remove nothing)
+  const char* add;
+  Bag after;
+};
+
+TEST_F(BagTest, ItemsGoIntoTheLowestEmptySlotAndLeaveWithoutMovingTheOthers) {
+  const SlotCase cases[] = {
+      {"empty bag", {N, N, N, N, N}, -1, "Bulb", {"Bulb", N, N, N, N}},
+      {"after the first two",
+       {"Key_Moon", "Match", N, N, N},
+       -1,
+       "Bulb",
+       {"Key_Moon", "Match", "Bulb", N, N}},
+      {"into the gap the removal left",
+       {"Key_Moon", "Match", N, N, N},
+       0,
+       "Bulb",
+       {"Bulb", "Match", N, N, N}},
+      {"into a middle gap",
+       {"Key_Moon", "Match", "Tue", "Paper", N},
+       1,
+       "Bulb",
+       {"Key_Moon", "Bulb", "Tue", "Paper", N}},
+      {"full bag drops it",
+       {"Key_Moon", "Match", "Tue", "Paper", "Knob"},
+       -1,
+       "Bulb",
+       {"Key_Moon", "Match", "Tue", "Paper", "Knob"}},
+  };
+  for (const SlotCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetBag(c.before);
+    if (c.select >= 0) {
+      ASSERT_TRUE(d().Tap(SlotButtonPath(c.select)));
+      hub().BagItemRemove();
+      EXPECT_EQ(Game_BagItem::sssSelectItem, "null");
+      EXPECT_FALSE(d().IsActive(SlotPath(c.select)));
+    }
+    hub().BagItemAdd(c.add);
+    EXPECT_EQ(StoredBag(), c.after);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(d().IsActive(SlotPath(i)), c.after[static_cast<size_t>(i)] != N) << "slot " << i;
+  }
+}
+
+TEST_F(BagTest, RemovingTakesEverySlotOfTheSelectedItem) {
+  SetBag({"Kakera_A", "Match", "Kakera_A", N, N});
+  ASSERT_TRUE(d().Tap(SlotButtonPath(2)));
+  hub().BagItemRemove();
+  EXPECT_EQ(StoredBag(), (Bag{N, "Match", N, N, N}));
+  // Nothing selected: removing again takes nothing.
+  hub().BagItemRemove();
+  EXPECT_EQ(StoredBag(), (Bag{N, "Match", N, N, N}));
+}
+
+struct FullCase {
+  bool iword;
+  const char* words;
+};
+
+TEST_F(BagTest, FullBagSaysSoAndRefusesWhileAnySpaceIsAccepted) {
+  SetBag({"Key_Moon", "Match", "Tue", N, "Knob"});
+  EXPECT_TRUE(hub().BagEmptyCheck(false));
+  EXPECT_TRUE(hub().BagEmptyCheck(true));
+  d().Advance(0.5);
+  EXPECT_FALSE(WordShown());
+
+  SetBag({"Key_Moon", "Match", "Tue", "Paper", "Knob"});
+  for (const FullCase& c : {FullCase{false, "もちものいっぱいで\nこれ以上もてないかな"},
+                            FullCase{true, "何か入ってるけど、\n持ち物が多くて今はもてないかな"}}) {
+    SCOPED_TRACE(c.iword);
+    const int read = M_Static::iWord;
+    EXPECT_FALSE(hub().BagEmptyCheck(c.iword));
+    ASSERT_TRUE(d().RunUntil([&] { return WordLine() == c.words; }, 5));
+    ReadWord();
+    EXPECT_EQ(M_Static::iWord, read + 1);
+  }
+  EXPECT_EQ(StoredBag(), (Bag{"Key_Moon", "Match", "Tue", "Paper", "Knob"}));
+}
+
+// Selecting and looking ---------------------------------------------------------------------
+
+TEST_F(BagTest, FirstTapSelectsAndHighlightsTheSecondOpensTheCloseUp) {
+  SetBag({"Key_Moon", "Match", "Milk_A", "Paper", N});
+  const nw::Color grey{0.7f, 0.7f, 0.7f, 1}, white{1, 1, 1, 1};
+  ASSERT_TRUE(d().Tap(SlotButtonPath(2)));
+  EXPECT_EQ(Game_BagItem::sssSelectItem, "Milk_A");
+  EXPECT_EQ(panel().iHaveSelect, 2);
+  EXPECT_EQ(Played("se_item_select"), 1);
+  d().Advance(0.1);
+  EXPECT_EQ(SlotColor(2), white);
+  EXPECT_EQ(SlotColor(1), grey);
+
+  // Another slot: the first goes grey while the new one lights up.
+  ASSERT_TRUE(d().Tap(SlotButtonPath(1)));
+  d().Advance(0.1);
+  EXPECT_EQ(Game_BagItem::sssSelectItem, "Match");
+  EXPECT_EQ(SlotColor(1), white);
+  EXPECT_EQ(SlotColor(2), grey);
+
+  // Second tap on the selected slot: the close-up, the look mark, and the slot goes inert.
+  ASSERT_TRUE(d().Tap(SlotButtonPath(1)));
+  EXPECT_EQ(Played("se_item_open"), 1);
+  EXPECT_EQ(Game_BagItem::sssViewItem, "Match");
+  EXPECT_EQ(panel().iHaveOpen, 1);
+  EXPECT_TRUE(Looking(1));
+  EXPECT_FALSE(SlotInteractable(1));
+  EXPECT_EQ(CloseUpIn(kPopBag), "Match");
+  nw::GameObject* closeUp = Find(kPopBag)->Find("Match");
+  ASSERT_NE(closeUp, nullptr);
+  EXPECT_EQ(closeUp->transform().localPosition().x, 0);
+  EXPECT_EQ(closeUp->transform().localScale().x, 1);
+  // Taps on the inert slot do nothing; the selection stays.
+  ASSERT_TRUE(d().Tap(SlotButtonPath(1)));
+  EXPECT_EQ(Played("se_item_open"), 1);
+
+  // The close button goes through the bag: the slot is free again and the close-up goes.
+  ASSERT_TRUE(d().RunUntil([&] { return d().Tap(kPopBag + "/Close"); }, 1));
+  EXPECT_EQ(panel().iHaveOpen, Game_BagItem::kNone);
+  EXPECT_FALSE(Looking(1));
+  EXPECT_TRUE(SlotInteractable(1));
+  d().Advance(0.5);
+  EXPECT_FALSE(d().IsActive(kPopBag));
+  EXPECT_EQ(Find(kPopBag)->Find("Match"), nullptr);
+  EXPECT_EQ(Game_BagItem::sssSelectItem, "Match");
+}
+
+TEST_F(BagTest, LookingAtAnotherItemClosesTheFirstAndOpensTheNextTwoTenthsLater) {
+  SetBag({"Key_Moon", "Match", "Milk_A", "Paper", N});
+  ASSERT_TRUE(d().Tap(SlotButtonPath(2)));
+  ASSERT_TRUE(d().Tap(SlotButtonPath(2)));
+  d().Advance(0.6);
+  ASSERT_EQ(CloseUpIn(kPopBag), "Milk_A");
+
+  // The bag stays in reach under the open close-up.
+  ASSERT_TRUE(d().Tap(SlotButtonPath(3)));
+  EXPECT_EQ(Game_BagItem::sssSelectItem, "Paper");
+  ASSERT_TRUE(d().Tap(SlotButtonPath(3)));
+  EXPECT_FALSE(Looking(2));
+  EXPECT_TRUE(SlotInteractable(2));
+  EXPECT_TRUE(Looking(3));
+  EXPECT_FALSE(SlotInteractable(3));
+  EXPECT_EQ(panel().iHaveOpen, 3);
+  // The old one closes meanwhile; the new one follows at 0.2 s.
+  d().Advance(0.15);
+  EXPECT_NE(CloseUpIn(kPopBag), "Paper");
+  d().Advance(0.1);
+  EXPECT_EQ(CloseUpIn(kPopBag), "Paper");
+  d().Advance(0.6);
+  EXPECT_TRUE(d().IsActive(kPopBag));
+  EXPECT_EQ(CloseUpIn(kPopBag), "Paper");
+  EXPECT_FLOAT_EQ(Get<nw::CanvasGroup>(kPopBag)->alpha, 1);
+  EXPECT_EQ(Find(kPopBag)->Find("Milk_A"), nullptr);
+}
+
+TEST_F(BagTest, RemovingTheSelectedItemGreysItsSlotAndForgetsTheSelection) {
+  SetBag({"Key_Moon", "Match", N, N, N});
+  ASSERT_TRUE(d().Tap(SlotButtonPath(0)));
+  hub().BagItemRemove();
+  EXPECT_EQ(panel().iHaveSelect, Game_BagItem::kNone);
+  hub().BagItemAdd("Bulb");
+  d().Advance(0.2);
+  EXPECT_EQ(SlotColor(0), (nw::Color{0.7f, 0.7f, 0.7f, 1}));
+  // A tap on the new item in that slot selects it (it is not taken for a second look).
+  ASSERT_TRUE(d().Tap(SlotButtonPath(0)));
+  EXPECT_EQ(Game_BagItem::sssSelectItem, "Bulb");
+  EXPECT_FALSE(d().IsActive(kPopBag));
+}
+
+// The get-item popup ------------------------------------------------------------------------
+
+TEST_F(BagTest, GetItemPopupSavesFlagAndSlotAtOnceAndShowsTheBagWhenClosed) {
+  SetBag({"Key_Moon", N, "Match", N, N});
+  ui().Push_ItemPanelSwitch(1);  // the capsule panel is up
+  d().Advance(0.3);
+  nw::LogCapture log;
+  ASSERT_TRUE(Game_Pop_GetItemView::Open("Key_Clover", "GetCloverKey"));
+  EXPECT_TRUE(log.Contains("sssSelectPopItem::Key_Clover"));
+  EXPECT_TRUE(log.Contains("sssSelectPopStoryName::GetCloverKey"));
+  EXPECT_EQ(Played("se_get_item"), 1);
+  EXPECT_TRUE(Flag("GetCloverKey"));
+  EXPECT_EQ(StoredBag(), (Bag{"Key_Moon", "Key_Clover", "Match", N, N}));
+  EXPECT_EQ(CloseUpIn(kPopItem), "Key_Clover");
+  // The panel shows the new item only once the popup is closed.
+  EXPECT_FALSE(d().IsActive(SlotPath(1)));
+  d().Advance(0.3);
+  EXPECT_NEAR(Find(kPopItem)->Find("Key_Clover")->transform().localScale().x, 1.1, 1e-3);
+
+  ASSERT_TRUE(d().Tap(kPopItem + "/Close"));
+  d().Advance(0.5);
+  EXPECT_FALSE(d().IsActive(kPopItem));
+  EXPECT_EQ(Find(kPopItem)->Find("Key_Clover"), nullptr);
+  EXPECT_EQ(Shown(), (Bag{"items/Key_Moon", "items/Key_Clover", "items/Match", N, N}));
+  EXPECT_FALSE(ui().bSwitch);
+  EXPECT_FLOAT_EQ(LocalY(kPanel), 0);
+  EXPECT_FLOAT_EQ(LocalY("UI_F/SafeArea/Footer/FooterBer/gr_GachaPanel"), -110);
+  EXPECT_TRUE(Game_Pop_GetItemView::sssSelectPopItem.empty());
+  EXPECT_TRUE(Game_Pop_GetItemView::sssSelectPopStoryName.empty());
+}
+
+TEST_F(BagTest, GetItemPopupWithAFullBagSavesTheFlagButDropsTheItem) {
+  const Bag full{"Key_Moon", "Match", "Tue", "Paper", "Knob"};
+  SetBag(full);
+  ASSERT_TRUE(Game_Pop_GetItemView::Open("Bulb", "GetBulb"));
+  EXPECT_TRUE(Flag("GetBulb"));
+  EXPECT_EQ(StoredBag(), full);
+}
+
+TEST_F(BagTest, LightRaysTurnAllTheWayRoundInOppositeWaysWithoutEnd) {
+  ASSERT_TRUE(Game_Pop_GetItemView::Open("Match", "GetMatch"));
+  const std::string a = kPopItem + "/Rays/Light_a", b = kPopItem + "/Rays/Light_b";
+  struct At {
+    double t;
+    float angle;  // Light_a; Light_b turns the other way
+  };
+  double now = 0;
+  for (const At& at : {At{1.5, 90}, At{3, 180}, At{4.5, 270}, At{7.5, 90}, At{10.5, 270}}) {
+    d().Advance(at.t - now);
+    now = at.t;
+    SCOPED_TRACE(at.t);
+    EXPECT_NEAR(Find(a)->transform().localEulerZ(), at.angle, 2);
+    EXPECT_NEAR(Find(b)->transform().localEulerZ(), -at.angle, 2);
+  }
+}
+
+// The game screen's panels -------------------------------------------------------------------
+
+TEST_F(BagTest, PanelSwitchMovesOnePanelUpAndTheOtherDown) {
+  const std::string item = kPanel, gacha = "UI_F/SafeArea/Footer/FooterBer/gr_GachaPanel";
+  EXPECT_FLOAT_EQ(LocalY(item), 0);
+  EXPECT_FLOAT_EQ(LocalY(gacha), -110);
+  struct Step {
+    int i;  // 0: the switch button
+    bool capsuleUp;
+  };
+  for (const Step& s : {Step{0, true}, Step{0, false}, Step{1, true}, Step{1, true}, Step{2, false},
+                        Step{2, false}, Step{0, true}}) {
+    SCOPED_TRACE(testing::Message() << "switch " << s.i);
+    if (s.i == 0)
+      ASSERT_TRUE(d().Tap("UI_F/SafeArea/Footer/btn_Switch"));
+    else
+      ui().Push_ItemPanelSwitch(s.i);
+    // The panel going down is gone after 0.1 s; the one coming up arrives after 0.2 s.
+    d().Advance(0.11);
+    EXPECT_FLOAT_EQ(LocalY(s.capsuleUp ? item : gacha), -110);
+    d().Advance(0.1);
+    EXPECT_EQ(ui().bSwitch, s.capsuleUp);
+    EXPECT_FLOAT_EQ(LocalY(s.capsuleUp ? gacha : item), 0);
+  }
+}
+
+TEST_F(BagTest, BagSlotsAreOutOfReachWhileTheCapsulePanelIsUp) {
+  SetBag({"Key_Moon", N, N, N, N});
+  ui().Push_ItemPanelSwitch(1);
+  d().Advance(0.3);
+  d().Tap(SlotButtonPath(0));
+  EXPECT_EQ(Game_BagItem::sssSelectItem, "null");
+}
+
+TEST_F(BagTest, HintButtonWaitsAboveTheScreenUntilTheBookThenSlidesInOverHalfASecond) {
+  const std::string hint = "UI/SafeArea/Header/HintSpot/btn_Hint";
+  EXPECT_FLOAT_EQ(LocalY(hint), 70);
+  nw::Vec2 px;
+  EXPECT_FALSE(d().ScreenCenter(Find(hint), px) &&
+               d().world().events().Raycast(px) == Find(hint));  // hidden and out of reach
+
+  data().Save_Story_UnLock("GetHintBook");
+  ui().HintBookView();
+  d().Advance(0.25);
+  EXPECT_GT(LocalY(hint), 0);
+  EXPECT_LT(LocalY(hint), 70);
+  d().Advance(0.26);
+  EXPECT_FLOAT_EQ(LocalY(hint), 0);
+
+  // The next load has it in place from the start.
+  Start();
+  EXPECT_FLOAT_EQ(LocalY(hint), 0);
+  EXPECT_TRUE(d().IsActive(hint + "/StoneA"));
+  EXPECT_FALSE(d().IsActive(hint + "/StoneB"));
+}
+
+TEST_F(BagTest, HintButtonLosesItsStoneOnceTheStoneHasBeenTaken) {
+  const std::string hint = "UI/SafeArea/Header/HintSpot/btn_Hint";
+  data().Save_Story_UnLock("GetHintBook");
+  ASSERT_TRUE(Game_Pop_GetItemView::Open("Kakera_C", "GetInuStoneC"));
+  d().Advance(0.6);
+  ASSERT_TRUE(d().Tap(kPopItem + "/Close"));
+  d().Advance(0.5);
+  EXPECT_FALSE(d().IsActive(hint + "/StoneA"));
+  EXPECT_TRUE(d().IsActive(hint + "/StoneB"));
+  Start();
+  EXPECT_FALSE(d().IsActive(hint + "/StoneA"));
+  EXPECT_TRUE(d().IsActive(hint + "/StoneB"));
+}
+
+// The hub ------------------------------------------------------------------------------------
+
+TEST_F(BagTest, BagComesBackAsItWasAfterARestart) {
+  SetBag({N, "Key_Mado", N, "Battery_A_h", N});
+  ASSERT_TRUE(Game_Pop_GetItemView::Open("Dog_Food", "GetFood"));
+  Start();  // the app quits and starts again on the same save
+  EXPECT_EQ(StoredBag(), (Bag{"Dog_Food", "Key_Mado", N, "Battery_A_h", N}));
+  EXPECT_EQ(Shown(), (Bag{"items/Dog_Food", "items/Key_Mado", N, "items/Battery_A_h", N}));
+  EXPECT_TRUE(Flag("GetFood"));
+  EXPECT_EQ(panel().iHaveSelect, Game_BagItem::kNone);
+}
+
+TEST_F(BagTest, BlackPanelTakesEveryTapUnseenButLeavesTheWordsReadable) {
+  SetBag({"Key_Moon", N, N, N, N});
+  hub().BlackPanel(true);
+  EXPECT_TRUE(d().IsActive("Event/BlackPanel"));
+  EXPECT_FLOAT_EQ(Get<nw::CanvasGroup>("Event/BlackPanel")->alpha, 0);
+  int clicks = 0;
+  Get<nw::Button>("Backdrop/SceneButton")->onClick.AddListener([&] { ++clicks; });
+  d().Tap("Backdrop/SceneButton");
+  d().Tap(SlotButtonPath(0));
+  d().Tap("UI_F/SafeArea/Footer/btn_Switch");
+  d().Advance(0.3);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(Game_BagItem::sssSelectItem, "null");
+  EXPECT_FALSE(ui().bSwitch);
+
+  // A remark during a blocked sequence can still be tapped through.
+  hub().SendWord({"これは？", "なるほど"});
+  ASSERT_TRUE(d().RunUntil([&] { return WordLine() == "これは？"; }, 2));
+  ReadWord();
+  EXPECT_EQ(WordLine(), "なるほど");
+  ReadWord();
+  EXPECT_EQ(M_Static::iWord, 1);
+
+  hub().BlackPanel(false);
+  EXPECT_FALSE(d().IsActive("Event/BlackPanel"));
+  ASSERT_TRUE(d().Tap("Backdrop/SceneButton"));
+  EXPECT_EQ(clicks, 1);
+}
+
+// The two close-ups that can be played with --------------------------------------------------
+
+TEST_F(BagTest, MilkBottleTurnsFromFrontToBackAndBack) {
+  SetBag({"Milk_B", N, N, N, N});
+  ASSERT_TRUE(d().Tap(SlotButtonPath(0)));
+  ASSERT_TRUE(d().Tap(SlotButtonPath(0)));
+  d().Advance(0.6);
+  const std::string bottle = kPopBag + "/Milk_B";
+  auto* milk = Get<Item_Milk>(bottle);
+  ASSERT_NE(milk, nullptr);
+  for (bool back : {true, false, true}) {
+    ASSERT_TRUE(d().Tap(bottle + "/btnTurn"));
+    EXPECT_EQ(milk->bReverse, back);
+    EXPECT_EQ(d().IsActive(bottle + "/Back"), back);
+    EXPECT_EQ(d().IsActive(bottle + "/Front"), !back);
+  }
+}
+
+struct PaperCase {
+  const char* what;
+  Bag before;
+  int paperSlot;
+  Bag after;
+};
+
+TEST_F(BagTest, UnfoldingThePaperTurnsItIntoTheOpenPaperForGood) {
+  const PaperCase cases[] = {
+      {"its own slot", {"Match", "Tue", "Paper", N, N}, 2, {"Match", "Tue", "PaperOpen", N, N}},
+      {"a lower gap first", {N, "Tue", "Paper", N, N}, 2, {"PaperOpen", "Tue", N, N, N}},
+  };
+  for (const PaperCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    M_Data::instance->NewGame();
+    SetBag(c.before);
+    ASSERT_TRUE(d().Tap(SlotButtonPath(c.paperSlot)));
+    ASSERT_TRUE(d().Tap(SlotButtonPath(c.paperSlot)));
+    d().Advance(0.6);
+    const std::string paper = kPopBag + "/Paper";
+    ASSERT_TRUE(d().IsActive(paper + "/Folded"));
+    ASSERT_TRUE(d().Tap(paper + "/Folded/Picture"));
+    EXPECT_EQ(Played("se_paper"), 1);
+    EXPECT_TRUE(Flag("GetPaperOpen"));
+    EXPECT_EQ(StoredBag(), c.after);
+    EXPECT_FALSE(d().IsActive(paper + "/Folded"));
+    EXPECT_TRUE(d().IsActive(paper + "/Open"));
+    EXPECT_EQ(Game_BagItem::sssSelectItem, "null");
+  }
+  // Seen again later, the paper is open and cannot be unfolded twice.
+  Start();
+  SetBag({"Paper", N, N, N, N});
+  ASSERT_TRUE(d().Tap(SlotButtonPath(0)));
+  ASSERT_TRUE(d().Tap(SlotButtonPath(0)));
+  d().Advance(0.6);
+  EXPECT_TRUE(d().IsActive(kPopBag + "/Paper/Open"));
+  EXPECT_FALSE(Get<nw::Button>(kPopBag + "/Paper/Folded/Picture")->interactable);
+  EXPECT_EQ(StoredBag(), (Bag{"Paper", N, N, N, N}));
+}
+
+TEST_F(BagTest, LookPopupWithoutSuchACloseUpOpensEmpty) {
+  Game_Pop_Look::sssPopLookPrefabName = "NoSuchView";
+  Get<PopContents>(Game_Pop_Look::kPopLookPath)->Push_PopOpen("");
+  d().Advance(0.6);
+  EXPECT_TRUE(d().IsActive(Game_Pop_Look::kPopLookPath));
+  EXPECT_EQ(CloseUpIn(Game_Pop_Look::kPopLookPath), "");
+}
+
+}  // namespace
