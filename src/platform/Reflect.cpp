@@ -1,7 +1,10 @@
 #include "platform/Reflect.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -70,6 +73,17 @@ bool Scalar(const YAML::Node& n, T& v, LoadContext& ctx, const char* label) {
   if (!n.IsScalar()) {
     ctx.Error(n, std::string("expected ") + label);
     return false;
+  }
+  if constexpr (std::is_floating_point_v<T>) {
+    // Plain decimal numbers, most of a scene file, are read without yaml-cpp's string stream;
+    // anything else (.inf, +1, ...) goes the usual way and gets the same result or error.
+    const std::string& text = n.Scalar();
+    T parsed{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(parsed)) {
+      v = parsed;
+      return true;
+    }
   }
   try {
     v = n.as<T>();

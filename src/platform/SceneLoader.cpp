@@ -94,6 +94,16 @@ const YAML::Node* Resources::LoadFile(const std::string& path, std::string* erro
 
 namespace {
 
+// map[key], without yaml-cpp's cost for a key that is not there (it formats the key through a
+// string stream for an error message nobody reads): an undefined node then. Most keys a loader
+// asks for are missing, as objects and components set only a few of their fields.
+YAML::Node Lookup(const YAML::Node& map, const char* key) {
+  if (!map.IsMap()) return map[key];
+  for (const auto& kv : map)
+    if (kv.first.IsScalar() && kv.first.Scalar() == key) return kv.second;
+  return YAML::Node(YAML::NodeType::Undefined);
+}
+
 // Reads the fields of one component from its YAML map and reports keys nobody declared.
 class FieldLoader : public Reflector {
  public:
@@ -102,7 +112,7 @@ class FieldLoader : public Reflector {
 
  protected:
   void OnField(const char* name, FieldBase& f) override {
-    const YAML::Node v = map_[name];
+    const YAML::Node v = Lookup(map_, name);
     if (!v) return;
     used.insert(name);
     f.Read(v, ctx_);
@@ -155,15 +165,15 @@ void Resources::ApplyObjectKeys(const YAML::Node& n, GameObject& go, LoadContext
     std::string key = it->first.as<std::string>("");
     if (!kKeys.count(key)) ctx.Error(it->first, "unknown object key '" + key + "'");
   }
-  if (n["name"]) FieldCodec<std::string>::Read(n["name"], go.name, ctx);
-  if (n["tag"]) FieldCodec<std::string>::Read(n["tag"], go.tag, ctx);
-  if (n["active"]) {
+  if (Lookup(n, "name")) FieldCodec<std::string>::Read(Lookup(n, "name"), go.name, ctx);
+  if (Lookup(n, "tag")) FieldCodec<std::string>::Read(Lookup(n, "tag"), go.tag, ctx);
+  if (Lookup(n, "active")) {
     bool a = true;
-    FieldCodec<bool>::Read(n["active"], a, ctx);
+    FieldCodec<bool>::Read(Lookup(n, "active"), a, ctx);
     go.SetActive(a);
   }
   Transform& t = go.transform();
-  if (const YAML::Node r = n["rect"]) {
+  if (const YAML::Node r = Lookup(n, "rect")) {
     t.MakeRect();
     if (!r.IsMap()) {
       ctx.Error(r, "rect must be a map");
@@ -174,26 +184,30 @@ void Resources::ApplyObjectKeys(const YAML::Node& n, GameObject& go, LoadContext
         std::string key = it->first.as<std::string>("");
         if (!kRect.count(key)) ctx.Error(it->first, "unknown rect key '" + key + "'");
       }
-      if (r["stretch"]) {
+      if (Lookup(r, "stretch")) {
         bool s = false;
-        FieldCodec<bool>::Read(r["stretch"], s, ctx);
+        FieldCodec<bool>::Read(Lookup(r, "stretch"), s, ctx);
         if (s) {
           t.SetAnchorMin({0, 0});
           t.SetAnchorMax({1, 1});
           t.SetSizeDelta({0, 0});
         }
       }
-      if (r["anchor"]) {
-        Vec2 a = ReadVec2(r["anchor"], ctx, t.anchorMin());
+      if (Lookup(r, "anchor")) {
+        Vec2 a = ReadVec2(Lookup(r, "anchor"), ctx, t.anchorMin());
         t.SetAnchorMin(a);
         t.SetAnchorMax(a);
       }
-      if (r["anchorMin"]) t.SetAnchorMin(ReadVec2(r["anchorMin"], ctx, t.anchorMin()));
-      if (r["anchorMax"]) t.SetAnchorMax(ReadVec2(r["anchorMax"], ctx, t.anchorMax()));
-      if (r["pivot"]) t.SetPivot(ReadVec2(r["pivot"], ctx, t.pivot()));
-      if (r["pos"]) t.SetAnchoredPosition(ReadVec2(r["pos"], ctx, t.anchoredPosition()));
-      if (r["size"]) t.SetSizeDelta(ReadVec2(r["size"], ctx, t.sizeDelta()));
-      if (const YAML::Node ins = r["insets"]) {  // [left, bottom, right, top] from the anchors
+      if (Lookup(r, "anchorMin"))
+        t.SetAnchorMin(ReadVec2(Lookup(r, "anchorMin"), ctx, t.anchorMin()));
+      if (Lookup(r, "anchorMax"))
+        t.SetAnchorMax(ReadVec2(Lookup(r, "anchorMax"), ctx, t.anchorMax()));
+      if (Lookup(r, "pivot")) t.SetPivot(ReadVec2(Lookup(r, "pivot"), ctx, t.pivot()));
+      if (Lookup(r, "pos"))
+        t.SetAnchoredPosition(ReadVec2(Lookup(r, "pos"), ctx, t.anchoredPosition()));
+      if (Lookup(r, "size")) t.SetSizeDelta(ReadVec2(Lookup(r, "size"), ctx, t.sizeDelta()));
+      if (const YAML::Node ins =
+              Lookup(r, "insets")) {  // [left, bottom, right, top] from the anchors
         std::vector<float> v;
         FieldCodec<std::vector<float>>::Read(ins, v, ctx);
         if (v.size() == 4) {
@@ -205,25 +219,25 @@ void Resources::ApplyObjectKeys(const YAML::Node& n, GameObject& go, LoadContext
       }
     }
   }
-  if (n["position"]) {
+  if (Lookup(n, "position")) {
     Vec3 p = t.localPosition();
-    if (ReadVec(n["position"], ctx, p, false)) {
+    if (ReadVec(Lookup(n, "position"), ctx, p, false)) {
       if (t.isRect())
         t.SetAnchoredPosition(p.xy());
       else
         t.SetLocalPosition(p);
     }
   }
-  if (n["scale"]) {
+  if (Lookup(n, "scale")) {
     Vec3 s = t.localScale();
-    if (ReadVec(n["scale"], ctx, s, true)) {
-      if (n["scale"].IsSequence() && n["scale"].size() == 2) s.z = 1;
+    if (ReadVec(Lookup(n, "scale"), ctx, s, true)) {
+      if (Lookup(n, "scale").IsSequence() && Lookup(n, "scale").size() == 2) s.z = 1;
       t.SetLocalScale(s);
     }
   }
-  if (n["rotation"]) {
+  if (Lookup(n, "rotation")) {
     float r = 0;
-    FieldCodec<float>::Read(n["rotation"], r, ctx);
+    FieldCodec<float>::Read(Lookup(n, "rotation"), r, ctx);
     t.SetLocalEulerZ(r);
   }
   (void)isPrefabUse;
@@ -237,12 +251,12 @@ void Resources::AddComponents(const YAML::Node& list, GameObject& go, LoadContex
   const size_t inherited = go.components().size();
   std::vector<bool> claimed(inherited, false);
   for (const YAML::Node& c : list) {
-    if (!c.IsMap() || !c["type"]) {
+    if (!c.IsMap() || !Lookup(c, "type")) {
       ctx.Error(c, "a component needs a 'type'");
       continue;
     }
     std::string type;
-    FieldCodec<std::string>::Read(c["type"], type, ctx);
+    FieldCodec<std::string>::Read(Lookup(c, "type"), type, ctx);
     // A prefab use sets fields of the components the prefab already has, matched in order;
     // anything else listed is added (so an object may carry two components of one type).
     Component* comp = nullptr;
@@ -253,12 +267,12 @@ void Resources::AddComponents(const YAML::Node& list, GameObject& go, LoadContex
     }
     if (!comp) comp = go.AddComponentByName(type);
     if (!comp) {
-      ctx.Error(c["type"], "unknown component '" + type + "'");
+      ctx.Error(Lookup(c, "type"), "unknown component '" + type + "'");
       continue;
     }
-    if (c["enabled"]) {
+    if (Lookup(c, "enabled")) {
       bool e = true;
-      FieldCodec<bool>::Read(c["enabled"], e, ctx);
+      FieldCodec<bool>::Read(Lookup(c, "enabled"), e, ctx);
       comp->SetEnabled(e);
     }
     FieldLoader loader(c, ctx);
@@ -282,7 +296,7 @@ std::unique_ptr<GameObject> Resources::BuildObject(const YAML::Node& n, LoadCont
     return nullptr;
   }
   std::unique_ptr<GameObject> go;
-  if (const YAML::Node p = n["prefab"]) {
+  if (const YAML::Node p = Lookup(n, "prefab")) {
     std::string path;
     FieldCodec<std::string>::Read(p, path, ctx);
     go = BuildPrefabInto(path, ctx, p);
@@ -290,9 +304,9 @@ std::unique_ptr<GameObject> Resources::BuildObject(const YAML::Node& n, LoadCont
   } else {
     go = std::make_unique<GameObject>("GameObject");
   }
-  ApplyObjectKeys(n, *go, ctx, static_cast<bool>(n["prefab"]));
-  if (const YAML::Node comps = n["components"]) AddComponents(comps, *go, ctx);
-  if (const YAML::Node kids = n["children"]) {
+  ApplyObjectKeys(n, *go, ctx, static_cast<bool>(Lookup(n, "prefab")));
+  if (const YAML::Node comps = Lookup(n, "components")) AddComponents(comps, *go, ctx);
+  if (const YAML::Node kids = Lookup(n, "children")) {
     if (!kids.IsSequence()) {
       ctx.Error(kids, "children must be a list");
     } else {
@@ -300,7 +314,8 @@ std::unique_ptr<GameObject> Resources::BuildObject(const YAML::Node& n, LoadCont
         auto child = BuildObject(k, ctx, depth + 1);
         if (!child) continue;
         child->parent_ = go.get();
-        if (go->transform().isRect() && !k["rect"] && !k["prefab"]) child->transform().MakeRect();
+        if (go->transform().isRect() && !Lookup(k, "rect") && !Lookup(k, "prefab"))
+          child->transform().MakeRect();
         go->children_.push_back(std::move(child));
       }
     }

@@ -1,6 +1,8 @@
 #include "platform/UI.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/Camera.h"
 #include "platform/World.h"
@@ -205,23 +207,55 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// What the draw walk needs to know of a component's type. It is found with dynamic_cast once per
+// type and kept: a cast walks the class chain comparing type names, and the walk would otherwise
+// make several of them for every component of the scene on every frame. Keyed by the type's
+// type_info; a type with two such objects only gets two entries.
+struct DrawRole {
+  bool graphic = false, group = false, mask = false, sprite = false;
+};
+
+const DrawRole& RoleOf(Component& c) {
+  static thread_local std::unordered_map<const std::type_info*, DrawRole> roles;
+  const std::type_info* type = &typeid(c);
+  auto it = roles.find(type);
+  if (it == roles.end()) {
+    DrawRole role;
+    role.graphic = dynamic_cast<Graphic*>(&c) != nullptr;
+    role.group = dynamic_cast<CanvasGroup*>(&c) != nullptr;
+    role.mask = dynamic_cast<RectMask2D*>(&c) != nullptr;
+    role.sprite = dynamic_cast<SpriteRenderer*>(&c) != nullptr;
+    it = roles.emplace(type, role).first;
+  }
+  return it->second;
+}
+
 void Traverse(GameObject* g, const Affine& parent, float alpha, bool hasClip, Rect clip,
               bool blocked, bool interactable, Walk& w) {
   if (!g->activeInHierarchy()) return;
   Affine m = parent * g->transform().LocalMatrix();
+  RectMask2D* mask = nullptr;
+  bool anyGraphic = false;
   for (auto& c : g->components()) {
-    if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && cg->enabled()) {
-      alpha *= cg->alpha;
-      if (!cg->blocksRaycasts) blocked = true;
-      if (!cg->interactable) interactable = false;
+    const DrawRole& role = RoleOf(*c);
+    anyGraphic = anyGraphic || role.graphic;
+    if (role.mask && !mask) mask = static_cast<RectMask2D*>(c.get());
+    if (!role.group) continue;
+    auto* cg = static_cast<CanvasGroup*>(c.get());
+    if (!cg->enabled()) continue;
+    alpha *= cg->alpha;
+    if (!cg->blocksRaycasts) blocked = true;
+    if (!cg->interactable) interactable = false;
+  }
+  if (anyGraphic) {
+    for (auto& c : g->components()) {
+      if (!RoleOf(*c).graphic) continue;
+      auto* gr = static_cast<Graphic*>(c.get());
+      if (gr->enabled() && gr->IsAlive())
+        w.out.push_back({gr, m, alpha, hasClip, clip, blocked, interactable, w.layer});
     }
   }
-  for (auto& c : g->components()) {
-    auto* gr = dynamic_cast<Graphic*>(c.get());
-    if (gr && gr->enabled() && gr->IsAlive())
-      w.out.push_back({gr, m, alpha, hasClip, clip, blocked, interactable, w.layer});
-  }
-  if (auto* mask = g->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+  if (mask && mask->enabled()) {
     Rect r = WorldAabb(m, g->transform().isRect() ? g->transform().rect() : Rect{});
     clip = hasClip ? Intersect(clip, r) : r;
     hasClip = true;
@@ -231,7 +265,7 @@ void Traverse(GameObject* g, const Affine& parent, float alpha, bool hasClip, Re
 }
 
 int SortKey(const DrawItem& d) {
-  if (auto* s = dynamic_cast<SpriteRenderer*>(d.graphic)) return s->sortingOrder;
+  if (RoleOf(*d.graphic).sprite) return static_cast<SpriteRenderer*>(d.graphic)->sortingOrder;
   return 0;
 }
 

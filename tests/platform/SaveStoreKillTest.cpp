@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -190,20 +191,29 @@ TEST(SaveStoreKillTest, EveryKeyHoldsTheOldOrTheNewValueAfterSigkill) {
 
   WriterFactory writers(dir);
   std::mt19937 rng(20240501);
-  std::uniform_int_distribution<int> delayUs(0, 25'000);
-  int lastFlags = 0, lastCoins = 0, lastBag = 0;
+  // Kills come up to this long after the fork. On a slow or busy machine a writer may not get
+  // to write before its kill, so the span grows after a round that wrote nothing and shrinks
+  // back after one that did: kills keep landing among the writes on any machine.
+  constexpr int kMinSpanUs = 25'000, kMaxSpanUs = 2'000'000;
+  int spanUs = kMinSpanUs;
+  int lastFlags = 0, lastCoins = 0, lastBag = 0, roundsThatWrote = 0;
   for (int round = 0; round < kKills; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
     const pid_t pid = writers.Start();
     ASSERT_GT(pid, 0) << "the writer did not start";
     // From the fork on, so kills also land while the store opens and recovers its log.
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, spanUs)(rng)));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     const int status = writers.Reap();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the writer ended by itself, status " << status;
 
-    ASSERT_EQ(IntegrityVerdict(file), "ok");
+    // A kill before the writer made its file leaves no store at all. Nothing was written then,
+    // and the checks below see every key as never written.
+    if (fs::exists(file)) {
+      ASSERT_EQ(IntegrityVerdict(file), "ok");
+    }
     nw::SaveStore store(file);
     ASSERT_TRUE(store.persistent());
     const int flags =
@@ -219,12 +229,15 @@ TEST(SaveStoreKillTest, EveryKeyHoldsTheOldOrTheNewValueAfterSigkill) {
     ASSERT_GE(flags, lastFlags);
     ASSERT_GE(coins, lastCoins);
     ASSERT_GE(bag, lastBag);
+    const bool wrote = flags > lastFlags || coins > lastCoins || bag > lastBag;
+    roundsThatWrote += wrote ? 1 : 0;
+    spanUs = wrote ? std::max(kMinSpanUs, spanUs * 9 / 10) : std::min(kMaxSpanUs, spanUs * 3 / 2);
     lastFlags = flags;
     lastCoins = coins;
     lastBag = bag;
   }
   // The kills landed while writes were going on, not only before the first one.
-  EXPECT_GT(lastBag, kKills);
+  EXPECT_GE(roundsThatWrote, kKills / 2);
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos) << e.path();
   fs::remove_all(dir);

@@ -1,0 +1,108 @@
+#include "game/Game_Lock_Filter.h"
+
+#include "core/M_Audio.h"
+#include "core/M_Data.h"
+#include "game/Game_BagItem.h"
+#include "game/Game_Event.h"
+#include "game/Game_Zoom.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+
+NW_REGISTER_COMPONENT(Game_Lock_Filter)
+
+namespace {
+constexpr float kIconShownY = 48;
+constexpr float kIconRestY = 40;
+
+void PlaySE(const nw::SoundClip& clip) {
+  if (M_Audio::instance) M_Audio::instance->SoundSE(clip);
+}
+
+nw::Graphic* GraphicOf(nw::GameObject* go) {
+  return go ? go->GetComponent<nw::Graphic>() : nullptr;
+}
+}  // namespace
+
+void Game_Lock_Filter::Reflect(nw::Reflector& r) {
+  r.Field("UnLockKeyItem", UnLockKeyItem);
+  r.Field("StoryName", StoryName);
+  r.Field("UnlockStoryName", UnlockStoryName);
+  r.Field("ac_DoorLock", ac_DoorLock);
+  r.Field("ac_DoorUnLock", ac_DoorUnLock);
+  r.Method("TapUnLock", [this] { TapUnLock(); });
+  r.Method("DoorDisplay", [this] { DoorDisplay(); });
+}
+
+nw::GameObject* Game_Lock_Filter::Child(const char* path) const {
+  return gameObject().Find(path);
+}
+
+void Game_Lock_Filter::Start() {
+  if (Game_Zoom::Story(StoryName)) {
+    gameObject().SetActive(false);
+    return;
+  }
+  const bool doorShown = Game_Zoom::Story("DoorMoonOpen");
+  if (nw::GameObject* door = Child("Door")) door->SetActive(doorShown);
+  if (nw::GameObject* button = Child("Button_Filter")) button->SetActive(doorShown);
+}
+
+void Game_Lock_Filter::DoorDisplay() {
+  StartCoroutine(DoorDisplaySequence());
+}
+
+nw::Co Game_Lock_Filter::DoorDisplaySequence() {
+  co_await nw::Wait(2);
+  nw::GameObject* door = Child("Door");
+  if (door) door->SetActive(true);
+  for (nw::Graphic* g : {GraphicOf(door), GraphicOf(Child("Door/Symbol"))}) {
+    if (!g) continue;
+    g->color = nw::Color{1, 1, 1, 0};
+    nw::DOColor(*g, nw::Color::White(), kFadeSeconds);
+  }
+  co_await nw::Wait(kFadeSeconds);
+  if (nw::GameObject* button = Child("Button_Filter")) button->SetActive(true);
+}
+
+void Game_Lock_Filter::TapUnLock() {
+  const bool key = !UnLockKeyItem.empty() && Game_BagItem::sssSelectItem == UnLockKeyItem;
+  if (key || (!UnlockStoryName.empty() && Game_Zoom::Story(UnlockStoryName))) {
+    PlaySE(ac_DoorUnLock);
+    if (M_Data::instance) M_Data::instance->Save_Story_UnLock(StoryName);
+    if (key && Game_Event::instance) Game_Event::instance->BagItemRemove();
+    StartCoroutine(UnLockSequence());
+    return;
+  }
+  PlaySE(ac_DoorLock);
+  WiggleLock();
+}
+
+nw::Co Game_Lock_Filter::UnLockSequence() {
+  // No second tap while the door fades.
+  if (nw::GameObject* button = Child("Button_Filter")) Game_Zoom::SetButton(button, false);
+  if (Game_Event::instance) Game_Event::instance->BlackPanel(true);
+  if (auto* group = gameObject().GetComponent<nw::CanvasGroup>())
+    nw::DOFade(*group, 0, kFadeSeconds);
+  for (nw::Graphic* g : {GraphicOf(Child("Door")), GraphicOf(Child("Door/Symbol"))})
+    if (g) nw::DOFade(*g, 0, kFadeSeconds);
+  co_await nw::Wait(3.5f);
+  if (Game_Event::instance) Game_Event::instance->BlackPanel(false);
+  gameObject().SetActive(false);
+}
+
+void Game_Lock_Filter::WiggleLock() {
+  nw::GameObject* icon = Child("Door/Icon");
+  if (!icon) return;
+  nw::Transform& t = icon->transform();
+  // A tap during a wiggle starts it over from where the lock is.
+  wiggle_.Kill();
+  wiggle_ = nw::DOSequence();
+  wiggle_.Insert(0, nw::DOLocalMoveY(t, kIconShownY, 0.3f))
+      .Append(nw::DOScale(t, nw::Vec3{1.1f, 0.9f, 1}, 0.2f))
+      .Append(nw::DOScale(t, nw::Vec3{0.9f, 1.1f, 1}, 0.2f))
+      .Append(nw::DOScale(t, nw::Vec3{1.1f, 0.9f, 1}, 0.2f))
+      .Append(nw::DOScale(t, nw::Vec3{1, 1, 1}, 0.2f))
+      .Insert(2, nw::DOLocalMoveY(t, kIconRestY, 0.5f));
+  if (nw::Graphic* g = GraphicOf(icon))
+    wiggle_.Insert(0, nw::DOColor(*g, nw::Color::White(), 0.3f)).Insert(2, nw::DOFade(*g, 0, 0.5f));
+}

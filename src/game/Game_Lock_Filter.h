@@ -1,0 +1,42 @@
+// The dark cover over a locked room, with the room's locked door on it. Before the start room's
+// door is open it shows only the cover; afterwards the door, which opens when the player taps it
+// with the room's key selected in the bag.
+//
+//   Lock_Filter (tag "Lock_Filter", CanvasGroup, Game_Lock_Filter)
+//     Door (sprite)  - Symbol (sprite), Icon (sprite: the lock that wiggles)
+//     Button_Filter  (button whose click calls TapUnLock)
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/Reflect.h"
+#include "platform/Tween.h"
+
+class Game_Lock_Filter : public nw::Component {
+  NW_COMPONENT_BODY(Game_Lock_Filter)
+
+ public:
+  static constexpr float kFadeSeconds = 3;
+
+  std::string UnLockKeyItem;  // item that opens the door
+  std::string StoryName;      // story flag of the open door
+  // A story flag that opens the door without a key (the Dia room's door, unlocked from the Leaf
+  // room); empty for a door that wants its key.
+  std::string UnlockStoryName;
+  nw::SoundClip ac_DoorLock, ac_DoorUnLock;
+
+  void Reflect(nw::Reflector& r) override;
+  void Start() override;
+
+  // Shows the door on the cover (when the start room's door opens).
+  void DoorDisplay();
+  void TapUnLock();
+
+ private:
+  nw::Co DoorDisplaySequence();
+  nw::Co UnLockSequence();
+  void WiggleLock();
+  nw::GameObject* Child(const char* path) const;
+  nw::Sequence wiggle_;
+};

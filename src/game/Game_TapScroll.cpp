@@ -1,0 +1,52 @@
+#include "game/Game_TapScroll.h"
+
+#include "core/M_Static.h"
+#include "game/Game_Zoom.h"
+#include "platform/Log.h"
+
+NW_REGISTER_COMPONENT(Game_TapScroll)
+
+void Game_TapScroll::Reflect(nw::Reflector& r) {
+  ViewDrag::Reflect(r);
+  r.Field("gr_Scroll", gr_Scroll);
+  r.Field("go_Hand", go_Hand);
+}
+
+void Game_TapScroll::Start() {
+  if (Game_Zoom::Story("ViewMap")) M_Static::bScroll = true;
+}
+
+bool Game_TapScroll::Allowed() const {
+  return M_Static::bScroll && Game_Zoom::Story("ViewMap");
+}
+
+void Game_TapScroll::SetDragFlag(bool b) {
+  M_Static::bScrollAction = b;
+}
+
+void Game_TapScroll::OnRoomButton() {
+  ViewDrag::OnRoomButton();
+  nw::Log("はなした？");
+}
+
+void Game_TapScroll::HandScroll(bool b) {
+  if (!b) {
+    scrollAni.Pause();
+    if (gr_Scroll) gr_Scroll->SetActive(false);
+    return;
+  }
+  if (gr_Scroll) gr_Scroll->SetActive(true);
+  if (scrollAni) {
+    scrollAni.Restart();
+    return;
+  }
+  if (!go_Hand) return;
+  nw::Transform& hand = go_Hand->transform();
+  scrollAni = nw::DOSequence();
+  scrollAni.Append(nw::DOLocalMoveY(hand, 10, 1))
+      .Append(nw::DOScale(hand, nw::Vec3{2.5f, 2.5f, 1}, 0.2f))
+      .Append(nw::DOLocalMoveY(hand, -35, 0.8f))
+      .Append(nw::DOScale(hand, nw::Vec3{2, 2, 1}, 0.2f))
+      .SetLoops(-1, nw::LoopType::Restart);
+  bAni = false;
+}

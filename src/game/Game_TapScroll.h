@@ -1,0 +1,30 @@
+// Dragging of the game scene's house view, once the roof map has shown that the house has a
+// crypt below it; and the hand that teaches the drag until the player has dragged once.
+#pragma once
+#include "game/ViewDrag.h"
+#include "platform/Tween.h"
+
+class Game_TapScroll : public ViewDrag {
+  NW_COMPONENT_BODY(Game_TapScroll)
+
+ public:
+  static constexpr float kUpperY = 7;
+  static constexpr float kLowerY = 0;
+
+  nw::Ref<nw::GameObject> gr_Scroll;  // the drag hint
+  nw::Ref<nw::GameObject> go_Hand;    // the hand inside it
+  nw::Sequence scrollAni;
+  bool bAni = true;  // the hand's sequence is still to be built
+
+  void Reflect(nw::Reflector& r) override;
+  void Start() override;
+
+  void HandScroll(bool b);
+  void OnRoomButton() override;
+
+ protected:
+  Rules rules() const override { return {kUpperY, kLowerY}; }
+  bool Allowed() const override;
+  void SetDragFlag(bool b) override;
+  void OnDragged() override { HandScroll(false); }
+};

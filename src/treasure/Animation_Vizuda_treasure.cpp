@@ -1,0 +1,5 @@
+#include "treasure/Animation_Vizuda_treasure.h"
+
+#include "platform/Reflect.h"
+
+NW_REGISTER_COMPONENT(Animation_Vizuda_treasure)
