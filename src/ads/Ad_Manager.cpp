@@ -1,22 +1,64 @@
 #include "ads/Ad_Manager.h"
 
+#include "ads/Ad_NetworkA.h"
+#include "ads/Ad_NetworkB.h"
+#include "platform/App.h"
+
+NW_REGISTER_COMPONENT(Ad_Manager)
+
+Ad_Manager::~Ad_Manager() {
+  if (instance == this) instance = nullptr;
+}
+
 void Ad_Manager::Reflect(nw::Reflector& r) {
   r.Field("TestMode", TestMode);
-  r.Method("GrantReward", [this] { GrantReward(); });
+  r.Method("Video_Request", [this] { Video_Request(); });
 }
 
 void Ad_Manager::Awake() {
   instance = this;
+  if (nw::App* app = nw::App::Current(); app && app->config().Has("AdTestMode"))
+    TestMode = app->config().GetBool("AdTestMode");
 }
 
-void Ad_Manager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+std::string Ad_Manager::Setting(const char* key) {
+  nw::App* app = nw::App::Current();
+  return app ? app->config().GetString(key) : std::string();
+}
+
+void Ad_Manager::Start() {
+  Video_Request();
+  xReward = 0;
+}
+
+void Ad_Manager::Video_Request() {
+  if (Ad_NetworkA* a = Ad_NetworkA::instance; a && !a->Video_Check()) a->Video_Request();
+  if (Ad_NetworkB* b = Ad_NetworkB::instance; b && !b->Video_Check()) b->Video_Request();
+}
+
+bool Ad_Manager::Video_Check() {
+  xReward = 0;
+  if (Ad_NetworkA::instance && Ad_NetworkA::instance->Video_Check()) return true;
+  return Ad_NetworkB::instance && Ad_NetworkB::instance->Video_Check();
 }
 
 void Ad_Manager::Video_Play() {
-  Invoke("GrantReward", 1.0f);
+  xReward = 0;
+  if (Ad_NetworkA* a = Ad_NetworkA::instance; a && a->Video_Check())
+    a->Video_Play();
+  else if (Ad_NetworkB* b = Ad_NetworkB::instance; b && b->Video_Check())
+    b->Video_Play();
 }
 
-NW_REGISTER_COMPONENT(Ad_Manager)
-NW_REGISTER_COMPONENT(Ad_NetworkA)
-NW_REGISTER_COMPONENT(Ad_NetworkB)
+void Ad_Manager::Video_Reward(bool b) {
+  xReward = b ? 1 : 2;
+  Invoke("Video_Request", kRequestAfterResult);
+}
+
+void Ad_Manager::Play_NetworkB() {
+  if (Ad_NetworkB* b = Ad_NetworkB::instance; b && b->Video_Check()) b->Video_Play();
+}
+
+void Ad_Manager::BannerView(bool _b) {
+  if (Ad_NetworkA::instance) Ad_NetworkA::instance->Ad_Banner(_b);
+}

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
 #include "platform/SceneLoader.h"
@@ -81,6 +82,7 @@ std::string DefaultSaveDir() {
 
 App::App(AppOptions options) : options_(std::move(options)) {
   g_app = this;
+  StartClock(options_.headless);
   std::string content = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
   config_.Load(content + "/config.yaml");
   saveDir_ = options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir;
