@@ -106,8 +106,8 @@ Sim_AdNetworks* Sim_AdNetworks::Get() {
   nw::World* world = nw::World::Current();
   if (!world) return nullptr;
   if (Sim_AdNetworks* sim = Current().get(); sim && &sim->world() == world) return sim;
-  nw::GameObject* root = world->resources().HasPrefab(kPrefab) ? world->Instantiate(kPrefab)
-                                                                : nullptr;
+  nw::GameObject* root =
+      world->resources().HasPrefab(kPrefab) ? world->Instantiate(kPrefab) : nullptr;
   if (!root) root = world->CreateObject("AdNetworks");
   Sim_AdNetworks* sim = root->GetComponent<Sim_AdNetworks>();
   if (!sim) sim = root->AddComponent<Sim_AdNetworks>();
@@ -199,8 +199,8 @@ void Sim_AdNetworks::ShowBanner(adsdk::a::BannerView& banner, bool shown) {
 }
 
 bool Sim_AdNetworks::BannerOnScreen() const {
-  return go_Banner ? go_Banner->activeInHierarchy() : (shownBanner_ && bannerLoaded_ &&
-                                                        !bannerHidden_);
+  return go_Banner ? go_Banner->activeInHierarchy()
+                   : (shownBanner_ && bannerLoaded_ && !bannerHidden_);
 }
 
 void Sim_AdNetworks::RefreshBanner() {
@@ -254,10 +254,9 @@ void Sim_AdNetworks::LoadVideoA(const std::string& adUnitId) {
     if (videoA_ != VideoState::Loading) return;
     if (appIdA_.empty() || adUnitId.empty() || !Roll(settings.videoFillA)) {
       videoA_ = VideoState::Idle;
-      Fire(VideoA().OnAdFailedToLoad,
-           std::string(appIdA_.empty()     ? "not initialised"
-                       : adUnitId.empty() ? "no ad unit"
-                                          : "no fill"));
+      Fire(VideoA().OnAdFailedToLoad, std::string(appIdA_.empty()    ? "not initialised"
+                                                  : adUnitId.empty() ? "no ad unit"
+                                                                     : "no fill"));
       return;
     }
     videoA_ = VideoState::Loaded;
@@ -363,7 +362,8 @@ void Sim_AdNetworks::UpdateVideo(float dt) {
   const double length = settings.videoSeconds;
   const double left = std::max(0.0, length - videoElapsed_);
   if (txt_Countdown) txt_Countdown->SetText(std::to_string(static_cast<int>(std::ceil(left))));
-  if (img_Progress) img_Progress->fillAmount = static_cast<float>(std::min(1.0, videoElapsed_ / length));
+  if (img_Progress)
+    img_Progress->fillAmount = static_cast<float>(std::min(1.0, videoElapsed_ / length));
   if (showing_ == Showing::B && !videoDone_ && videoElapsed_ >= settings.skipSecondsB)
     SetActive(btn_Skip, true);
   if (videoDone_ || videoElapsed_ < length) return;

@@ -9,7 +9,7 @@ namespace nw {
 namespace {
 struct ClockState {
   bool virtualClock = false;
-  DateTime start;        // system time when the virtual clock started
+  DateTime start;  // system time when the virtual clock started
   double shiftSeconds = 0;
 };
 ClockState g_clock;
@@ -29,7 +29,8 @@ void ShiftClock(double seconds) {
 
 DateTime Now() {
   App* app = App::Current();
-  if (!g_clock.virtualClock || !app) return std::chrono::system_clock::now() + Seconds(g_clock.shiftSeconds);
+  if (!g_clock.virtualClock || !app)
+    return std::chrono::system_clock::now() + Seconds(g_clock.shiftSeconds);
   return g_clock.start + Seconds(app->world().time().unscaledTime + g_clock.shiftSeconds);
 }
 

@@ -132,7 +132,8 @@ const EffectCase kEffects[] = {
     {"se_drawer", 0.15, 0.5, 1},      {"se_item_select", 0.05, 0.2, 1},
     {"se_item_open", 0.1, 0.4, 1},    {"se_exclamation", 0.08, 0.3, 1},
     {"se_notify", 0.15, 0.6, 1},      {"se_record", 0.2, 0.6, 1},
-    {"se_battery", 0.08, 0.3, 1},
+    {"se_battery", 0.08, 0.3, 1},     {"se_ad_start", 0.5, 1.8, 1},
+    {"se_ad_reward", 0.8, 2.5, 1},    {"se_ad_tap", 0.05, 0.3, 1},
 };
 
 class SynthEffectTest : public testing::TestWithParam<EffectCase> {};
