@@ -1,9 +1,21 @@
 #include "ads/AdTestSupport.h"
 
+#include "ads/Ad_NetworkA.h"
+#include "ads/Ad_NetworkB.h"
+
 namespace nwtest {
 
 bool VideoOnScreen(nw::Driver& d) {
   return d.IsActive(kVideoPath);
+}
+
+bool WaitForVideoReady(nw::Driver& d, double timeout) {
+  return d.RunUntil(
+      [] {
+        return (Ad_NetworkA::instance && Ad_NetworkA::instance->Video_Check()) ||
+               (Ad_NetworkB::instance && Ad_NetworkB::instance->Video_Check());
+      },
+      timeout);
 }
 
 bool WatchVideoToTheEnd(nw::Driver& d, double timeout) {
@@ -20,6 +32,12 @@ bool LeaveVideoAfter(nw::Driver& d, double seconds, const std::string& button) {
   if (!d.RunUntil([&] { return VideoOnScreen(d); }, 40)) return false;
   d.Advance(seconds);
   return d.Tap(button);
+}
+
+bool WatchRewardedVideo(nw::Driver& d, const std::string& videoButton) {
+  if (!WaitForVideoReady(d) || !d.Tap(videoButton) || !WatchVideoToTheEnd(d)) return false;
+  d.Advance(2.5);
+  return true;
 }
 
 }  // namespace nwtest

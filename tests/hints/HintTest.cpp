@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdTestSupport.h"
 #include "ads/Ad_Manager.h"
 #include "ads/RewardWait.h"
 #include "core/M_Data.h"
@@ -56,8 +57,7 @@ class HintTest : public testing::Test {
   }
   // Taps the popup's video button and waits for the reward to be read.
   void WatchHintVideo() {
-    ASSERT_TRUE(d().Tap("Canvas/Pop_Hint/PopHint/btn_Video"));
-    d().Advance(4.5);
+    ASSERT_TRUE(nwtest::WatchRewardedVideo(d(), "Canvas/Pop_Hint/PopHint/btn_Video"));
   }
 
   nwtest::TempSaveDir dir_;
@@ -126,9 +126,11 @@ TEST_F(HintTest, HintViewSellsTheAnswerForAVideoAndShowsItsWalkthrough) {
   WatchHintVideo();
   ASSERT_EQ(M_Static::HintNumber, 2);
   EXPECT_FALSE(d().IsActive("Canvas/Pop_Hint/PopHint")) << "the offer closes after the reward";
+  ASSERT_TRUE(nwtest::WaitForVideoReady(d()));
   ASSERT_TRUE(d().Tap("Canvas/Pop_Hint/PopHintView/btn_Answer"));
   EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/AdPanel"));
-  d().Advance(4.5);
+  ASSERT_TRUE(nwtest::WatchVideoToTheEnd(d()));
+  d().Advance(2.5);
   EXPECT_TRUE(AnswerSaved(2));
   EXPECT_FALSE(d().IsActive("Canvas/Pop_Hint/AdPanel"));
   EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopAnswer/Panel/2"));
@@ -165,9 +167,11 @@ TEST_F(HintTest, BookShowsUnlockedPagesWithTheSolvedMarkAndOpensBoughtAnswersAtO
   // Another is bought with a video from the book.
   ASSERT_TRUE(d().Tap("Canvas/btn_Book"));
   d().Advance(0.5);
+  ASSERT_TRUE(nwtest::WaitForVideoReady(d()));
   ASSERT_TRUE(d().Tap(page + "2/btn_Answer"));
   EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/AdPanel"));
-  d().Advance(4.5);
+  ASSERT_TRUE(nwtest::WatchVideoToTheEnd(d()));
+  d().Advance(2.5);
   EXPECT_TRUE(AnswerSaved(2));
   EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopAnswer/Panel/2"));
 }
