@@ -98,6 +98,9 @@ TEST_F(SdlPictureTest, DrawsPicturesFlippedPartlyTintedTurnedAndClipped) {
   // The same box turned half way round: its bottom-left corner is now at the top right.
   const nw::Quad turned = {nw::Vec2{110, 10}, nw::Vec2{110, 60}, nw::Vec2{10, 60},
                            nw::Vec2{10, 10}};
+  // Mirrored by a negative scale: its left corners are on the right.
+  const nw::Quad mirrored = {nw::Vec2{110, 60}, nw::Vec2{110, 10}, nw::Vec2{10, 10},
+                             nw::Vec2{10, 60}};
   const nw::Rect leftOnly{10, 10, 50, 50};
   struct Case {
     const char* label;
@@ -117,6 +120,14 @@ TEST_F(SdlPictureTest, DrawsPicturesFlippedPartlyTintedTurnedAndClipped) {
        {255, 0, 0},
        {0, 0, 255}},
       {"flipX", upright, true, {0, 0, 1, 1}, nw::Color::White(), nullptr, {0, 0, 255}, {255, 0, 0}},
+      {"mirrored",
+       mirrored,
+       false,
+       {0, 0, 1, 1},
+       nw::Color::White(),
+       nullptr,
+       {0, 0, 255},
+       {255, 0, 0}},
       {"right half",
        upright,
        false,
@@ -162,6 +173,18 @@ TEST_F(SdlPictureTest, DrawsPicturesFlippedPartlyTintedTurnedAndClipped) {
                  c.label + std::string(" right"));
     ExpectColour(canvas.Pixel(5, 5), 0, 0, 0, c.label + std::string(" outside"));
   }
+}
+
+// A backdrop wider than the screen, drawn past both edges (SDL's software geometry used to crash
+// on such a large texture drawn this large).
+TEST_F(SdlPictureTest, APictureFarLargerThanTheCanvasDrawsAcrossIt) {
+  SoftCanvas canvas(828, 120, content());
+  canvas.renderer().BeginFrame(nw::Color::Black());
+  canvas.renderer().DrawPicture("halves", Box(-300, -200, 1428, 500), nw::Color::White(), false,
+                                nullptr, {0, 0, 1, 1});
+  canvas.renderer().EndFrame();
+  ExpectColour(canvas.Pixel(10, 60), 255, 0, 0, "left");
+  ExpectColour(canvas.Pixel(810, 60), 0, 0, 255, "right");
 }
 
 TEST_F(SdlPictureTest, SolidQuadsBlendAndAnEmptyClipDrawsNothing) {
