@@ -9,6 +9,7 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "scenes/SceneMove.h"
 
 NW_REGISTER_COMPONENT(Event_Prologue)
 
@@ -284,5 +285,9 @@ nw::Co Event_Prologue::StartAnimation14() {
   FadePanel(1, 1);
   co_await nw::Wait(1);
   // The beat sends no lines, so the chain ends here. A missing scene is only logged.
-  world().LoadScene(kNextScene);
+  nw::GameObject* event = world().Find("Event");
+  if (auto* move = event ? event->GetComponent<SceneMove>() : nullptr)
+    move->ScenesMoveNextNonT(kNextScene);
+  else
+    nw::LogWarning("Event_Prologue: no SceneMove on \"Event\"");
 }
