@@ -97,11 +97,11 @@ void Game_Lock_Filter::WiggleLock() {
   // A tap during a wiggle starts it over from where the lock is.
   wiggle_.Kill();
   wiggle_ = nw::DOSequence();
-  wiggle_.Insert(0, nw::DOLocalMoveY(t, kIconShownY, 0.3f))
-      .Append(nw::DOScale(t, nw::Vec3{1.1f, 0.9f, 1}, 0.2f))
+  wiggle_.Append(nw::DOScale(t, nw::Vec3{1.1f, 0.9f, 1}, 0.2f))
       .Append(nw::DOScale(t, nw::Vec3{0.9f, 1.1f, 1}, 0.2f))
       .Append(nw::DOScale(t, nw::Vec3{1.1f, 0.9f, 1}, 0.2f))
       .Append(nw::DOScale(t, nw::Vec3{1, 1, 1}, 0.2f))
+      .Insert(0, nw::DOLocalMoveY(t, kIconShownY, 0.3f))
       .Insert(2, nw::DOLocalMoveY(t, kIconRestY, 0.5f));
   if (nw::Graphic* g = GraphicOf(icon))
     wiggle_.Insert(0, nw::DOColor(*g, nw::Color::White(), 0.3f)).Insert(2, nw::DOFade(*g, 0, 0.5f));

@@ -2,7 +2,9 @@
 
 #include "core/M_Static.h"
 #include "game/Game_Zoom.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/World.h"
 
 NW_REGISTER_COMPONENT(Game_TapScroll)
 
@@ -13,11 +15,14 @@ void Game_TapScroll::Reflect(nw::Reflector& r) {
 }
 
 void Game_TapScroll::Start() {
-  if (Game_Zoom::Story("ViewMap")) M_Static::bScroll = true;
+  viewMap_ = Game_Zoom::Story("ViewMap");
+  if (viewMap_) M_Static::bScroll = true;
 }
 
 bool Game_TapScroll::Allowed() const {
-  return M_Static::bScroll && Game_Zoom::Story("ViewMap");
+  if (!M_Static::bScroll) return false;
+  if (!viewMap_ && world().events().pointer().down) viewMap_ = Game_Zoom::Story("ViewMap");
+  return viewMap_;
 }
 
 void Game_TapScroll::SetDragFlag(bool b) {

@@ -27,4 +27,9 @@ class Game_TapScroll : public ViewDrag {
   bool Allowed() const override;
   void SetDragFlag(bool b) override;
   void OnDragged() override { HandScroll(false); }
+
+ private:
+  // "ViewMap" only ever turns true, so once seen it is not read from the store again; until then
+  // it is read when a touch begins, which is when it matters.
+  mutable bool viewMap_ = false;
 };

@@ -15,6 +15,15 @@ void ViewDrag::OnRoomButton() {
   SetDragFlag(false);
 }
 
+void ViewDrag::ClearScrollCrypt() {
+  if (!M_Data::instance) return;
+  auto flags = M_Data::instance->Data_Story_UnLock();
+  auto it = flags.find("ScrollCrypt");
+  if (it == flags.end() || !it->second) return;
+  it->second = false;
+  M_Data::instance->Data_Story_UnLock(std::move(flags));
+}
+
 void ViewDrag::Update() {
   nw::World& w = world();
   xTime += w.time().deltaTime;
@@ -30,16 +39,19 @@ void ViewDrag::Update() {
     wPosSet = wPosStart;
     onPos = screenUp;
     xTime = 0;
+    dragged_ = false;
   }
   if (p.held) {
     wPosNow = cam.ScreenToWorld(p.position);
+    // The direction comes from the sample before this frame's: a fresh sample equals the pointer
+    // and would read as "no movement", dropping this frame's move every 0.1 s.
+    ObjPos_Now = transform().position().xy();
+    offPos = screenUp;
+    const float moved = onPos.y - offPos.y;
     if (xTime > kSampleSeconds) {
       onPos = screenUp;
       xTime = 0;
     }
-    ObjPos_Now = transform().position().xy();
-    offPos = screenUp;
-    const float moved = onPos.y - offPos.y;
     const Rules lim = rules();
     if ((moved < 0 && ObjPos_Now.y < lim.upperY) || (moved > 0 && ObjPos_Now.y > lim.lowerY)) {
       transform().SetPosition({0, objPos.y + (wPosNow.y - wPosSet.y), transform().position().z});
@@ -49,15 +61,12 @@ void ViewDrag::Update() {
     }
     if (std::fabs(wPosNow.y - wPosStart.y) > kDragUnits) {
       SetDragFlag(true);
-      if (M_Data::instance) {
-        auto flags = M_Data::instance->Data_Story_UnLock();
-        auto it = flags.find("ScrollCrypt");
-        if (it != flags.end() && it->second) {
-          it->second = false;
-          M_Data::instance->Data_Story_UnLock(std::move(flags));
-        }
+      // Once per touch: the flag only has to be cleared, and the hint hidden, the first time.
+      if (!dragged_) {
+        dragged_ = true;
+        ClearScrollCrypt();
+        OnDragged();
       }
-      OnDragged();
     }
   }
   if (p.up) Invoke("OnRoomButton", kSampleSeconds);

@@ -37,4 +37,9 @@ class ViewDrag : public nw::Component {
   virtual void SetDragFlag(bool b) = 0;
   // A drag of more than one unit has begun.
   virtual void OnDragged() {}
+
+ private:
+  // "ScrollCrypt" is the one story flag that turns false again: the reveal's hint is done.
+  static void ClearScrollCrypt();
+  bool dragged_ = false;  // this touch has become a drag
 };

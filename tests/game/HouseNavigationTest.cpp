@@ -11,6 +11,7 @@
 #include "game/Game_Zoom.h"
 #include "game/Game_Zoom_Furniture.h"
 #include "game/Game_Zoom_Rooms.h"
+#include "platform/Camera.h"
 #include "platform/Driver.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -107,6 +108,142 @@ TEST_F(HouseNavigation, ZoomLevelsSwitchTheButtonsOfEachLevel) {
     EXPECT_EQ(ButtonOn(kClover), s.otherRoom);
     EXPECT_EQ(M_Static::NowZoom, s.zoom);
   }
+}
+
+TEST_F(HouseNavigation, ATapOnFurnitureOfAnUnzoomedRoomZoomsIntoTheRoomOnly) {
+  Find(kMoonDesk)->GetComponent<Game_Zoom_Furniture>()->ButtonAction();
+  d().Advance(0.5);
+  EXPECT_FLOAT_EQ(ViewScale(), 2);
+  EXPECT_EQ(M_Static::NowZoom, "Room");
+  EXPECT_TRUE(ButtonOn(kMoonDesk));
+}
+
+TEST_F(HouseNavigation, AnotherRoomTakesOverTheButtonsOfTheRoomBefore) {
+  ASSERT_TRUE(d().Tap(kMoon));
+  ASSERT_TRUE(d().Tap(kMoonDesk));
+  d().Advance(0.5);
+  // Scripted events may zoom into another room straight from a piece of furniture.
+  Find(kClover)->GetComponent<Game_Zoom_Rooms>()->ButtonAction();
+  d().Advance(0.5);
+  EXPECT_TRUE(ButtonOn(kMoon));
+  EXPECT_FALSE(ButtonOn(kMoonDesk));
+  EXPECT_FALSE(ButtonOn(kClover));
+  EXPECT_TRUE(ButtonOn(kClover + "/btn_ObjZoom_A"));
+  EXPECT_EQ(M_Static::NowRoom.get(), Find(kClover));
+}
+
+TEST_F(HouseNavigation, ZoomResetHomeReturnsFromFurnitureStraightToTheHouse) {
+  ASSERT_TRUE(d().Tap(kMoon));
+  ASSERT_TRUE(d().Tap(kMoonDesk));
+  d().Advance(0.5);
+  M_Static::bScroll = false;
+  zoom_->ZoomResetHome(1.5f);
+  d().Advance(1.0);
+  EXPECT_GT(ViewScale(), 1.01f) << "the way home takes the given time";
+  d().Advance(0.6);
+  EXPECT_FLOAT_EQ(ViewScale(), 1);
+  EXPECT_NEAR(ViewPos().x, 0, 1e-3);
+  EXPECT_NEAR(ViewPos().y, 0, 1e-3);
+  EXPECT_EQ(M_Static::NowZoom, "Room");
+  EXPECT_TRUE(M_Static::bScroll);
+  EXPECT_TRUE(ButtonOn(kMoon));
+  EXPECT_FALSE(ButtonOn(kMoonDesk));
+  // A tap on the room now zooms into it again, as from the house.
+  ASSERT_TRUE(d().Tap(kMoon));
+  d().Advance(0.5);
+  EXPECT_FLOAT_EQ(ViewScale(), 2);
+}
+
+// Dragging the house view -----------------------------------------------------------------------
+
+class HouseDrag : public HouseNavigation {
+ protected:
+  // Pixels per world unit of the driver's screen (the camera is 10 units tall).
+  float Ppu() { return static_cast<float>(d().world().camera().height()) / 10.0f; }
+  nw::Vec2 CentreOf(const std::string& path) {
+    nw::Vec2 px;
+    EXPECT_TRUE(d().ScreenCenter(Find(path), px));
+    return px;
+  }
+  // Drags the finger up by `units` world units (40 frames), then lets go.
+  void DragUp(nw::Vec2 from, float units) { d().Drag(from, {from.x, from.y - units * Ppu()}, 40); }
+  // A point just above the bottom edge of an object.
+  nw::Vec2 NearBottomOf(const std::string& path) {
+    auto corners = Find(path)->transform().GetWorldCorners();
+    nw::Vec2 px = d().world().camera().WorldToScreen({corners[0].x + 1, corners[0].y + 0.05f});
+    return {CentreOf(path).x, px.y};
+  }
+  nw::Vec2 ScreenPoint(float fx, float fy) {
+    return {fx * static_cast<float>(d().world().camera().width()),
+            fy * static_cast<float>(d().world().camera().height())};
+  }
+  float ViewWorldY() { return Find(kView)->transform().position().y; }
+  bool StoryFlag(const std::string& name) { return M_Data::instance->Data_Story_UnLock()[name]; }
+  void OpenScroll() {
+    Flag("ViewMap");
+    Flag("ScrollCrypt");
+    ASSERT_TRUE(d().LoadScene("Game"));
+    zoom_ = Find(kView)->GetComponent<Game_Zoom>();
+  }
+};
+
+TEST_F(HouseDrag, BeforeTheRoofMapTheViewStaysAndADragStillOpensTheRoom) {
+  DragUp(ScreenPoint(0.5f, 0.12f), 1.5f);
+  EXPECT_FLOAT_EQ(ViewWorldY(), 0);
+  DragUp(NearBottomOf(kMoon), 1.2f);
+  EXPECT_FALSE(M_Static::bScrollAction);
+  d().Advance(0.5);
+  EXPECT_FLOAT_EQ(ViewScale(), 2) << "the touch was taken as a tap";
+}
+
+TEST_F(HouseDrag, ADragOfMoreThanOneUnitIsNotATapOnTheRoomUnderTheFinger) {
+  OpenScroll();
+  struct Case {
+    float units;
+    bool drag;
+  };
+  for (Case c : {Case{0.8f, false}, Case{1.2f, true}}) {
+    SCOPED_TRACE(c.units);
+    Flag("ScrollCrypt");
+    DragUp(NearBottomOf(kMoon), c.units);
+    // The room button's click came with the release, while the touch still counted as a drag.
+    EXPECT_EQ(M_Static::bScrollAction, c.drag);
+    EXPECT_EQ(StoryFlag("ScrollCrypt"), !c.drag);
+    d().Advance(0.5);
+    EXPECT_FALSE(M_Static::bScrollAction) << "0.1 s after the release the touch is over";
+    EXPECT_FLOAT_EQ(ViewScale(), c.drag ? 1 : 2);
+    if (!c.drag) {
+      zoom_->Push_ZoomReset();
+      d().Advance(0.5);
+    }
+  }
+}
+
+TEST_F(HouseDrag, TheViewStopsAtItsLimitsAndMovesBackAtOnce) {
+  OpenScroll();
+  // The view moves exactly with the finger.
+  DragUp(ScreenPoint(0.5f, 0.8f), 4);
+  EXPECT_NEAR(ViewWorldY(), 4, 0.05f);
+  DragUp(ScreenPoint(0.5f, 0.8f), 4);
+  EXPECT_GE(ViewWorldY(), 6.99f);
+  EXPECT_LT(ViewWorldY(), 7.15f) << "at most one frame's move past the limit";
+  const float top = ViewWorldY();
+  DragUp(ScreenPoint(0.5f, 0.3f), -1.5f);
+  EXPECT_NEAR(ViewWorldY(), top - 1.5f, 0.05f);
+  // And not below the house level.
+  DragUp(ScreenPoint(0.5f, 0.1f), -8);
+  EXPECT_LE(ViewWorldY(), 0);
+  EXPECT_GT(ViewWorldY(), -0.25f);
+}
+
+TEST_F(HouseDrag, ZoomedInTheViewCannotBeDragged) {
+  OpenScroll();
+  ASSERT_TRUE(d().Tap(kMoon));
+  d().Advance(0.5);
+  const float y = ViewWorldY();
+  DragUp(ScreenPoint(0.5f, 0.7f), 1.5f);
+  EXPECT_FLOAT_EQ(ViewWorldY(), y);
+  EXPECT_FALSE(M_Static::bScrollAction);
 }
 
 }  // namespace
