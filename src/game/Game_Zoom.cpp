@@ -22,6 +22,11 @@ void Game_Zoom::Awake() {
   // A new scene starts on the house level: a room or furniture of an earlier scene is forgotten.
   M_Static::NowRoom.reset();
   M_Static::NowFurniture.reset();
+  // The back button waits out of sight until a zoom shows it.
+  if (btn_ZoomOut) {
+    btn_ZoomOut->onClick.AddListener([this] { Push_ZoomReset(); });
+    btn_ZoomOut->SetEnabled(false);
+  }
 }
 
 Game_Zoom* Game_Zoom::Find(nw::World& world) {
@@ -37,6 +42,10 @@ void Game_Zoom::MoveView(nw::Transform& view, nw::Vec3 pos, float scale, float s
   zoom = nw::DOScale(view, nw::Vec3{scale, scale, 1}, seconds);
 }
 
+nw::Tween Game_Zoom::MoveY(nw::Transform& t, float y, float seconds) {
+  return t.isRect() ? nw::DOAnchorPosY(t, y, seconds) : nw::DOLocalMoveY(t, y, seconds);
+}
+
 void Game_Zoom::ZoomIn(float f, float v2_x, float v2_y) {
   MoveView(transform(), {v2_x, v2_y, 0}, f, kZoomSeconds, move_, zoom_);
   ZoomButtonAni(true);
@@ -50,8 +59,7 @@ void Game_Zoom::EventZoom(float zoom, float v2_x, float v2_y) {
 void Game_Zoom::ZoomButtonAni(bool b) {
   if (btn_ZoomOut) {
     back_.Kill();
-    back_ =
-        nw::DOLocalMoveY(btn_ZoomOut->transform(), b ? kBackShownY : kBackHiddenY, kZoomSeconds);
+    back_ = MoveY(btn_ZoomOut->transform(), b ? kBackShownY : kBackHiddenY, kZoomSeconds);
     btn_ZoomOut->SetEnabled(b);
   }
   if (Story("ScrollCrypt"))

@@ -72,6 +72,9 @@ class Game_Zoom : public nw::Component {
   // The same for every active character area (tag "Character").
   static void AllCharactersCode(nw::World& world, int code);
 
+  // Moves a button up or down to `y`: the anchored position of a UI rectangle (where the screen's
+  // layout puts it), the local position of anything else.
+  static nw::Tween MoveY(nw::Transform& t, float y, float seconds);
   // Moves and scales the view, replacing a zoom still under way.
   static void MoveView(nw::Transform& view, nw::Vec3 pos, float scale, float seconds,
                        nw::Tween& move, nw::Tween& zoom);

@@ -44,7 +44,7 @@ void ZoomOut::ZoomIn(float f, float v2_x, float v2_y) {
 void ZoomOut::ZoomButtonAni(bool b) {
   if (!btn_ZoomOut) return;
   back_.Kill();
-  back_ = nw::DOLocalMoveY(btn_ZoomOut->transform(), b ? kBackShownY : kBackHiddenY,
+  back_ = Game_Zoom::MoveY(btn_ZoomOut->transform(), b ? kBackShownY : kBackHiddenY,
                            Game_Zoom::kZoomSeconds);
   btn_ZoomOut->SetEnabled(b);
 }

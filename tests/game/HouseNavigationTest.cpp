@@ -110,6 +110,37 @@ TEST_F(HouseNavigation, ZoomLevelsSwitchTheButtonsOfEachLevel) {
   }
 }
 
+// In the start room, before its door is open, there is no way out: leaving a piece of furniture
+// returns to the room and the back button stays hidden. Afterwards it stays for the room level.
+TEST_F(HouseNavigation, TheBackButtonOfTheStartRoomWaitsForItsDoor) {
+  const std::string back = "UI/SafeArea/Header/btn_ZoomOut";
+  EXPECT_FALSE(ButtonOn(back));
+  for (bool doorOpen : {false, true}) {
+    SCOPED_TRACE(doorOpen ? "door open" : "door shut");
+    if (doorOpen) Flag("DoorMoonOpen");
+    ASSERT_TRUE(d().Tap(kMoon));
+    d().Advance(0.4);
+    EXPECT_TRUE(ButtonOn(back));
+    EXPECT_NEAR(Find(back)->transform().anchoredPosition().y, 18, 1e-3);
+    ASSERT_TRUE(d().Tap(kMoonDesk));
+    d().Advance(0.4);
+    ASSERT_TRUE(d().Tap(back));
+    d().Advance(0.4);
+    EXPECT_FLOAT_EQ(ViewScale(), 2) << "back in the room";
+    EXPECT_EQ(ButtonOn(back), doorOpen);
+    EXPECT_NEAR(Find(back)->transform().anchoredPosition().y, doorOpen ? 18 : -150, 1e-3);
+    if (doorOpen) {
+      ASSERT_TRUE(d().Tap(back));
+      d().Advance(0.4);
+      EXPECT_FLOAT_EQ(ViewScale(), 1) << "and out to the house";
+      EXPECT_FALSE(ButtonOn(back));
+    } else {
+      zoom_->ZoomResetHome(0.3f);
+      d().Advance(0.4);
+    }
+  }
+}
+
 TEST_F(HouseNavigation, ATapOnFurnitureOfAnUnzoomedRoomZoomsIntoTheRoomOnly) {
   Find(kMoonDesk)->GetComponent<Game_Zoom_Furniture>()->ButtonAction();
   d().Advance(0.5);

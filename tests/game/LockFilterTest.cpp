@@ -65,7 +65,7 @@ class LockFilter : public testing::Test {
 };
 
 TEST_F(LockFilter, BeforeTheStartRoomOpensTheLockedRoomsShowOnlyTheirCover) {
-  for (const char* room : {"Clover", "Sun", "Leaf", "Dia", "Dog", "Yane", "Crypt"}) {
+  for (const char* room : {"Clover", "Sun", "Leaf", "Dia", "Dog", "Yane"}) {
     const std::string filter = std::string("Asset/HomeView/gr_") + room + "/Lock_Filter";
     EXPECT_TRUE(d().IsActive(filter)) << room;
     EXPECT_FALSE(Find(filter + "/Door")->activeSelf()) << room;

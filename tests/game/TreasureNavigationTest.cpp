@@ -51,7 +51,7 @@ class TreasureNavigation : public testing::Test {
   }
   bool ButtonOn(const std::string& path) { return Game_Zoom::ButtonOn(Find(path)); }
   float ViewScale() { return Find(kView)->transform().localScale().x; }
-  float BackY() { return Find("UI/btn_ZoomOut")->transform().localPosition().y; }
+  float BackY() { return Find("UI/btn_ZoomOut")->transform().anchoredPosition().y; }
   std::string Label() { return d().TextOf("UI/btn_Zoom/txt_Zoom"); }
 
   nwtest::TempSaveDir dir_;

@@ -1,0 +1,50 @@
+// Pictures of the house view at each zoom level, for looking the art over (not a check):
+//   NW_SHOT_DIR=/tmp/shots ./build/nookwell_tests --gtest_filter='HouseShots.*'
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/M_Data.h"
+#include "core/M_Static.h"
+#include "platform/App.h"
+#include "platform/Driver.h"
+#include "platform/TempSaveDir.h"
+
+namespace {
+
+TEST(HouseShots, HouseRoomsAndFurniture) {
+  const char* out = std::getenv("NW_SHOT_DIR");
+  if (!out || !*out) GTEST_SKIP() << "set NW_SHOT_DIR to write the pictures";
+  nwtest::TempSaveDir dir;
+  nw::Driver d({.saveDir = dir.str()});
+  auto shot = [&](const std::string& name) {
+    d.Advance(0.6);
+    EXPECT_TRUE(nw::CaptureScreen(d.world(), d.world().screenWidth(), d.world().screenHeight(),
+                                  std::string(out) + "/" + name + ".png"));
+  };
+  ASSERT_TRUE(d.LoadScene("Game"));
+  shot("house");
+  const std::string flags = std::getenv("NW_SHOT_FLAGS") ? std::getenv("NW_SHOT_FLAGS") : "";
+  for (size_t at = 0; at < flags.size();) {
+    size_t comma = flags.find(',', at);
+    if (comma == std::string::npos) comma = flags.size();
+    M_Data::instance->Save_Story_UnLock(flags.substr(at, comma - at));
+    at = comma + 1;
+  }
+  ASSERT_TRUE(d.LoadScene("Game"));
+  shot("house_flags");
+  const std::string room = std::getenv("NW_SHOT_ROOM") ? std::getenv("NW_SHOT_ROOM") : "Moon";
+  const std::string furniture =
+      std::getenv("NW_SHOT_FURNITURE") ? std::getenv("NW_SHOT_FURNITURE") : "A";
+  const std::string button = "Asset/HomeView/gr_" + room + "/btn_RoomZoom";
+  ASSERT_TRUE(d.Tap(button));
+  shot("room_" + room);
+  ASSERT_TRUE(d.Tap(button + "/btn_ObjZoom_" + furniture));
+  shot("furniture_" + room + "_" + furniture);
+  M_Static::NowRoom.reset();
+  M_Static::NowFurniture.reset();
+}
+
+}  // namespace
