@@ -15,9 +15,11 @@
 #include "game/Game_Pop_ItemView.h"
 #include "game/Game_Pop_Look.h"
 #include "game/Game_UI.h"
+#include "game/Game_Zoom.h"
 #include "game/Item_Milk.h"
 #include "game/PopContents.h"
 #include "game/PopContents_Items.h"
+#include "platform/Camera.h"
 #include "platform/Driver.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -450,6 +452,32 @@ TEST_F(BagTest, HintButtonLosesItsStoneOnceTheStoneHasBeenTaken) {
   Start();
   EXPECT_FALSE(d().IsActive(hint + "/StoneA"));
   EXPECT_TRUE(d().IsActive(hint + "/StoneB"));
+}
+
+TEST_F(BagTest, BackButtonStandsOnTheFooterWhenShownAndSinksBehindItOtherwise) {
+  const std::string back = "UI/SafeArea/Header/btn_ZoomOut";
+  auto* zoom = Get<Game_Zoom>("Asset/HomeView");
+  ASSERT_NE(zoom, nullptr);
+  auto screenY = [&](nw::Vec3 world) {
+    return d().world().camera().WorldToScreen({world.x, world.y}).y;
+  };
+  const float footerTop = screenY(Find("UI_F/SafeArea/Footer")->transform().GetWorldCorners()[1]);
+
+  zoom->ZoomButtonAni(true);
+  d().Advance(0.35);
+  nw::Vec2 px;
+  ASSERT_TRUE(d().ScreenCenter(Find(back), px));
+  EXPECT_EQ(d().world().events().Raycast(px), Find(back));
+  const float bottom = screenY(Find(back)->transform().GetWorldCorners()[0]);
+  EXPECT_LT(bottom, footerTop);  // screen y grows downwards
+  EXPECT_GT(bottom, footerTop - 40);
+
+  zoom->ZoomButtonAni(false);
+  d().Advance(0.35);
+  EXPECT_NE(d().world().events().Raycast(px), Find(back));
+  nw::Vec2 hidden;
+  EXPECT_FALSE(d().ScreenCenter(Find(back), hidden) &&
+               d().world().events().Raycast(hidden) == Find(back));
 }
 
 // The hub ------------------------------------------------------------------------------------
