@@ -1,0 +1,130 @@
+#include "hints/Obj_HintBook.h"
+
+#include "core/M_Audio.h"
+#include "core/M_Data.h"
+#include "core/M_Static.h"
+#include "game/Game_Event.h"
+#include "game/Game_UI.h"
+#include "game/PopWord.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+
+NW_REGISTER_COMPONENT(Obj_HintBook)
+
+namespace {
+
+void Block(bool on) {
+  if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
+}
+
+// To `first` and on to `second` degrees, 3 s each, for ever: the ray turns all the way round.
+void Spin(nw::GameObject* ray, float first, float second) {
+  if (!ray) return;
+  nw::Transform& t = ray->transform();
+  nw::Sequence s = nw::DOSequence();
+  s.Append(
+      nw::DOLocalRotateZ(t, first, 3, nw::RotateMode::FastBeyond360).SetEase(nw::Ease::Linear));
+  s.Append(
+      nw::DOLocalRotateZ(t, second, 3, nw::RotateMode::FastBeyond360).SetEase(nw::Ease::Linear));
+  s.SetLoops(-1);
+}
+
+}  // namespace
+
+void Obj_HintBook::Reflect(nw::Reflector& r) {
+  r.Field("StoryName", StoryName);
+  r.Field("ActionOFF", ActionOFF);
+  r.Field("aniHintBook", aniHintBook);
+  r.Field("ac_Get", ac_Get);
+  r.Field("NowWord", NowWord);
+  r.Field("BackActionWait", BackActionWait);
+  r.Method("Push_Get", [this] { Push_Get(); });
+}
+
+void Obj_HintBook::Awake() {
+  ItemAni = nw::DOSequence();
+  if (nw::Button* b = gameObject().GetComponent<nw::Button>())
+    b->onClick.AddListener([this] { Push_Get(); });
+  xImage = gameObject().Find("Image");
+  xLight = gameObject().Find("Light");
+}
+
+void Obj_HintBook::Start() {
+  if (aniHintBook) aniHintBook->Play("moon_Book_Kirari");
+  if (xImage) xImage->SetActive(false);
+  if (xLight) xLight->SetActive(false);
+  if (M_Data::instance) {
+    auto flags = M_Data::instance->Data_Story_UnLock();
+    auto it = flags.find(StoryName);
+    if (it != flags.end() && it->second && ActionOFF) ActionOFF->SetActive(false);
+  }
+}
+
+void Obj_HintBook::Push_Get() {
+  if (!M_Data::instance) return;
+  auto flags = M_Data::instance->Data_Story_UnLock();
+  if (auto it = flags.find(StoryName); it != flags.end() && it->second) return;
+  if (xImage) {
+    xImage->SetActive(true);
+    xImage->transform().SetLocalScale({0.1f, 0.1f, 1});
+    ItemAni.Append(
+        nw::DOScale(xImage->transform(), {0.5f, 0.5f, 0.5f}, 0.2f).SetEase(nw::Ease::OutBack));
+  }
+  if (nw::Button* b = gameObject().GetComponent<nw::Button>()) b->interactable = false;
+  TurnRays();
+  StartCoroutine(PickUp());
+}
+
+void Obj_HintBook::TurnRays() {
+  if (!xLight) return;
+  xLight->SetActive(true);
+  Spin(xLight->Find("Light_a"), 179, 359);
+  Spin(xLight->Find("Light_b"), -179, -359);
+}
+
+nw::Co Obj_HintBook::PickUp() {
+  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Get);
+  Block(true);
+  M_Data::instance->Save_Story_UnLock(StoryName);
+  co_await nw::Wait(1.5f);
+  M_Static::iWord = 0;
+  ++NowWord;
+  BackActionWait = true;
+  nw::GameObject* word = world().FindByPath("Word");
+  if (PopWord* w = word ? word->GetComponent<PopWord>() : nullptr)
+    w->SetTextView({"なんだろうこの本\nキレイな石がついてる",
+                    "タイトルは...\n「困った時に読む本」？",
+                    "一応、持っておいて\n困ったら読んでみようかな"});
+}
+
+void Obj_HintBook::Update() {
+  if (!BackActionWait || M_Static::iWord != NowWord) return;
+  if (M_Static::iWord == 1) {
+    BackActionWait = false;
+    StartCoroutine(BookAction());
+  } else if (M_Static::iWord == 2) {
+    BackActionWait = false;
+    M_Static::iWord = 0;
+  }
+}
+
+nw::Co Obj_HintBook::BookAction() {
+  co_await nw::Wait(0.2f);
+  if (xLight) xLight->SetActive(false);
+  if (ActionOFF) ActionOFF->SetActive(false);
+  if (xImage) {
+    nw::Ref<nw::GameObject> image = xImage;
+    ItemAni.Append(nw::DOLocalMoveY(xImage->transform(), 130, 0.8f).SetEase(nw::Ease::InBack));
+    if (nw::Image* img = xImage->GetComponent<nw::Image>())
+      ItemAni.Join(nw::DOFade(*img, 0.3f, 0.8f).SetEase(nw::Ease::InQuart));
+    ItemAni.AppendCallback([image] {
+      if (image) image->SetActive(false);
+    });
+  }
+  co_await nw::Wait(0.6f);
+  if (Game_UI* ui = Game_UI::OnScene()) ui->HintBookView();
+  co_await nw::Wait(0.2f);
+  Block(false);
+}
