@@ -10,5 +10,5 @@ class Animation_Tensuke : public nw::Component {
   // 90 fades the character out, 91 back in; the other codes start its animations.
   void AniControl(int) {}
   // Makes the character vanish and deactivates its area.
-  void ObjectHide() {}
+  void ObjectHide() { gameObject().SetActive(false); }
 };
