@@ -1,0 +1,35 @@
+#include "game/Game_TapObject_Get.h"
+
+#include "game/Game_Event.h"
+#include "game/TapObjectSupport.h"
+#include "platform/GameObject.h"
+
+NW_REGISTER_COMPONENT(Game_TapObject_Get)
+
+void Game_TapObject_Get::Reflect(nw::Reflector& r) {
+  r.Field("UnLockStoryName", UnLockStoryName);
+  r.Field("GetItemName", GetItemName);
+  r.Field("GetItemStoryName", GetItemStoryName);
+  r.Field("HideImage", HideImage);
+  r.Field("ac_Get", ac_Get);
+  r.Method("BagCheck", [this] { BagCheck(); });
+}
+
+void Game_TapObject_Get::Awake() {
+  tapobj::OnOwnClick(*this, [this] { BagCheck(); });
+}
+
+void Game_TapObject_Get::Start() {
+  if (!tapobj::StoryFlag(GetItemStoryName)) return;
+  SetEnabled(false);
+  tapobj::SetShown(HideImage, false);
+}
+
+void Game_TapObject_Get::BagCheck() {
+  if (tapobj::StoryFlag(GetItemStoryName)) return;
+  if (!UnLockStoryName.empty() && !tapobj::StoryFlag(UnLockStoryName)) return;
+  if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(false)) return;
+  tapobj::PlaySE(ac_Get);
+  tapobj::GiveItem(*this, GetItemName, GetItemStoryName, HideImage);
+  SetEnabled(false);
+}

@@ -1,0 +1,24 @@
+// An item lying in a room: a tap takes it into the bag through the get-item popup, once it can be
+// reached (UnLockStoryName) and while the bag has room. Taken items stay gone (GetItemStoryName).
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Reflect.h"
+
+class Game_TapObject_Get : public nw::Component {
+  NW_COMPONENT_BODY(Game_TapObject_Get)
+
+ public:
+  std::string UnLockStoryName;        // empty: reachable from the start
+  std::string GetItemName;            // the item given
+  std::string GetItemStoryName;       // set once the item is taken
+  nw::Ref<nw::GameObject> HideImage;  // optional: the item's picture in the room
+  nw::SoundClip ac_Get;               // optional
+
+  void Reflect(nw::Reflector& r) override;
+  void Awake() override;
+  void Start() override;
+
+  void BagCheck();
+};

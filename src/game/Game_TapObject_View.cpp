@@ -1,0 +1,36 @@
+#include "game/Game_TapObject_View.h"
+
+#include "game/Game_Pop_Look.h"
+#include "game/Game_UI.h"
+#include "game/PopContents.h"
+#include "game/TapObjectSupport.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+
+NW_REGISTER_COMPONENT(Game_TapObject_View)
+
+void Game_TapObject_View::Reflect(nw::Reflector& r) {
+  r.Field("UnlockStoryName", UnlockStoryName);
+  r.Field("PrefabName", PrefabName);
+  r.Method("Push_Action", [this] { Push_Action(); });
+}
+
+void Game_TapObject_View::Awake() {
+  tapobj::OnOwnClick(*this, [this] { Push_Action(); });
+}
+
+void Game_TapObject_View::Start() {
+  // Close-ups are offered only until Tensuke is out of his cage (story flag "InuUnLock").
+  if (!tapobj::StoryFlag("InuUnLock")) return;
+  if (auto* button = gameObject().GetComponent<nw::Button>()) button->interactable = false;
+}
+
+void Game_TapObject_View::Push_Action() {
+  if (!UnlockStoryName.empty() && tapobj::StoryFlag(UnlockStoryName)) return;
+  Game_Pop_Look::sssPopLookPrefabName = PrefabName;
+  nw::GameObject* pop = tapobj::FindUnderRoot(world(), "Pop_Look", "Pop_Look");
+  if (auto* look = pop ? pop->GetComponent<PopContents>() : nullptr) look->Push_PopOpen("");
+  if (nw::GameObject* ui = world().FindByPath("UI"))
+    if (auto* gameUi = ui->GetComponent<Game_UI>()) gameUi->Push_ItemPanelSwitch(2);
+}

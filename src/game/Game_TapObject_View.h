@@ -1,0 +1,21 @@
+// A closer look at something in a room: a tap opens the close-up popup "Pop_Look" with the
+// template "UI_Zoom/<PrefabName>" and brings the bag into view, so an item can be used on it.
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Reflect.h"
+
+class Game_TapObject_View : public nw::Component {
+  NW_COMPONENT_BODY(Game_TapObject_View)
+
+ public:
+  std::string UnlockStoryName;  // empty: always; else offered only until this flag is set
+  std::string PrefabName;       // close-up template under "UI_Zoom/"
+
+  void Reflect(nw::Reflector& r) override;
+  void Awake() override;
+  void Start() override;
+
+  void Push_Action();
+};

@@ -1,0 +1,31 @@
+#include "game/Obj_Com_Lodder.h"
+
+#include "game/Obj_Com_Door.h"
+#include "game/TapObjectSupport.h"
+#include "platform/GameObject.h"
+#include "story/Animation_Boy.h"
+#include "story/Animation_Tensuke.h"
+#include "story/Animation_Vizuda.h"
+
+NW_REGISTER_COMPONENT(Obj_Com_Lodder)
+
+void Obj_Com_Lodder::Reflect(nw::Reflector& r) {
+  r.Field("oCharacter", oCharacter);
+  r.Method("ButtonAction", [this] { ButtonAction(); });
+}
+
+void Obj_Com_Lodder::Awake() {
+  tapobj::OnOwnClick(*this, [this] { ButtonAction(); });
+}
+
+void Obj_Com_Lodder::ButtonAction() {
+  if (!oCharacter || oCharacter->activeSelf()) return;
+  Obj_Com_Door::HideActiveCharacters(world());
+  oCharacter->SetActive(true);
+  if (auto* tensuke = oCharacter->GetComponent<Animation_Tensuke>())
+    tensuke->AniControl(Obj_Com_Door::kLadderIn);
+  if (auto* vizuda = oCharacter->GetComponent<Animation_Vizuda>())
+    vizuda->AniControl(Obj_Com_Door::kLadderIn);
+  if (auto* boy = oCharacter->GetComponent<Animation_Boy>())
+    boy->AniControl(Obj_Com_Door::kLadderIn);
+}

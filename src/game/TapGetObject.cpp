@@ -1,0 +1,25 @@
+#include "game/TapGetObject.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+NW_REGISTER_COMPONENT(TapGetObject)
+
+void TapGetObject::Update() {
+  nw::World& w = world();
+  const nw::PointerState& p = w.events().pointer();
+  if (!p.down) return;
+  nw::Vec2 at = w.camera().ScreenToWorld(p.position);
+  char ray[96];
+  std::snprintf(ray, sizeof ray, "(%.2f, %.2f) from screen (%.0f, %.0f)", at.x, at.y, p.position.x,
+                p.position.y);
+  nw::Log(std::string("クリック位置::") + ray);
+  if (nw::GameObject* hit = w.events().Raycast(p.position)) hitObject = hit;
+  nw::Log(std::string("クリックオブジェクト::") + (hitObject ? hitObject->Path() : "null"));
+}

@@ -1,0 +1,16 @@
+// Development aid: logs where each new press lands and the top-most object under it (or the one
+// found before, when the press hits nothing). It has no effect on play.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Reflect.h"
+
+class TapGetObject : public nw::Component {
+  NW_COMPONENT_BODY(TapGetObject)
+
+ public:
+  nw::Ref<nw::GameObject> hitObject;  // the last object hit
+
+  void Update() override;
+};

@@ -1,0 +1,99 @@
+#include "game/TapObjectSupport.h"
+
+#include <vector>
+
+#include "core/M_Audio.h"
+#include "core/M_Data.h"
+#include "game/Game_Event.h"
+#include "game/Game_Pop_GetItemView.h"
+#include "game/PopContents_Items.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+
+namespace tapobj {
+
+namespace {
+constexpr float kGiveDelay = 0.3f;
+
+bool IsSet(const nw::MapStringBool& flags, const std::string& name) {
+  auto it = flags.find(name);
+  return it != flags.end() && it->second;
+}
+
+nw::GameObject* FindNamed(nw::GameObject* under, const std::string& name) {
+  for (auto& ch : under->children()) {
+    if (ch->name == name) return ch.get();
+    if (nw::GameObject* g = FindNamed(ch.get(), name)) return g;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool StoryFlag(const std::string& name) {
+  if (name.empty() || !M_Data::instance) return false;
+  return IsSet(M_Data::instance->Data_Story_UnLock(), name);
+}
+
+bool SpeakFlag(const std::string& name) {
+  if (name.empty() || !M_Data::instance) return false;
+  return IsSet(M_Data::instance->Data_Speak_UnLock(), name);
+}
+
+void PlaySE(const nw::SoundClip& clip) {
+  if (!clip.empty() && M_Audio::instance) M_Audio::instance->SoundSE(clip);
+}
+
+void SayLine(const std::string& line) {
+  if (Game_Event::instance) Game_Event::instance->SendWord({line});
+}
+
+void SayLineLater(nw::Component& asker, const std::string& line, float delay) {
+  // A delayed call rather than a timed sequence: those end when the object is switched off, and
+  // a tap object may well hide itself (or be zoomed away) within the delay.
+  nw::Ref<nw::Component> self(&asker);
+  nw::DODelayedCall(delay, [self, line] {
+    if (self) SayLine(line);
+  });
+}
+
+void OnOwnClick(nw::Component& c, std::function<void()> action) {
+  auto* button = c.gameObject().GetComponent<nw::Button>();
+  if (!button) return;
+  nw::Ref<nw::Component> self(&c);
+  button->onClick.AddListener([self, action = std::move(action)] {
+    if (self && self->enabled()) action();
+  });
+}
+
+void SetShown(const nw::Ref<nw::GameObject>& go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+
+nw::GameObject* FindUnderRoot(nw::World& world, const std::string& rootName,
+                              const std::string& name) {
+  for (auto& root : world.roots())
+    if (root->name == rootName)
+      if (nw::GameObject* g = FindNamed(root.get(), name)) return g;
+  return nullptr;
+}
+
+void GiveItem(nw::Component& giver, const std::string& item, const std::string& storyFlag,
+              const nw::Ref<nw::GameObject>& hideImage) {
+  if (Game_Event::instance) Game_Event::instance->BlackPanel(true);
+  Game_Pop_GetItemView::sssSelectPopItem = item;
+  Game_Pop_GetItemView::sssSelectPopStoryName = storyFlag;
+  SetShown(hideImage, false);
+  nw::Ref<nw::Component> self(&giver);
+  nw::DODelayedCall(kGiveDelay, [self] {
+    if (!self) return;
+    if (Game_Event::instance) Game_Event::instance->BlackPanel(false);
+    nw::GameObject* pop = FindUnderRoot(self->world(), "Pop_Item", "Pop_GetItemView");
+    if (auto* items = pop ? pop->GetComponent<PopContents_Items>() : nullptr)
+      items->Push_PopOpen("");
+  });
+}
+
+}  // namespace tapobj
