@@ -20,16 +20,12 @@ void Game_TapObject_Get::Awake() {
 }
 
 void Game_TapObject_Get::Start() {
-  if (!tapobj::StoryFlag(GetItemStoryName)) return;
-  SetEnabled(false);
-  tapobj::SetShown(HideImage, false);
+  tapobj::HideIfTaken(*this, GetItemStoryName, HideImage);
 }
 
 void Game_TapObject_Get::BagCheck() {
-  if (tapobj::StoryFlag(GetItemStoryName)) return;
-  if (!UnLockStoryName.empty() && !tapobj::StoryFlag(UnLockStoryName)) return;
+  if (!tapobj::CanTake(*this, GetItemStoryName, UnLockStoryName)) return;
   if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(false)) return;
   tapobj::PlaySE(ac_Get);
   tapobj::GiveItem(*this, GetItemName, GetItemStoryName, HideImage);
-  SetEnabled(false);
 }

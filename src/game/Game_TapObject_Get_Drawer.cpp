@@ -20,14 +20,11 @@ void Game_TapObject_Get_Drawer::Awake() {
 }
 
 void Game_TapObject_Get_Drawer::Start() {
-  if (!tapobj::StoryFlag(GetItemStoryName)) return;
-  SetEnabled(false);
-  tapobj::SetShown(HideImage, false);
+  tapobj::HideIfTaken(*this, GetItemStoryName, HideImage);
 }
 
 void Game_TapObject_Get_Drawer::BagCheck() {
-  if (tapobj::StoryFlag(GetItemStoryName)) return;
-  if (!UnLockStoryName.empty() && !tapobj::StoryFlag(UnLockStoryName)) return;
+  if (!tapobj::CanTake(*this, GetItemStoryName, UnLockStoryName)) return;
   if (!Game_Event::instance) return;
   if (!Game_Event::instance->BagEmptyCheck(true)) {
     // The same tap has opened the container (its switch hears the click too): shut it again, so
@@ -36,5 +33,4 @@ void Game_TapObject_Get_Drawer::BagCheck() {
     return;
   }
   tapobj::GiveItem(*this, GetItemName, GetItemStoryName, HideImage);
-  SetEnabled(false);
 }

@@ -80,12 +80,27 @@ nw::GameObject* FindUnderRoot(nw::World& world, const std::string& rootName,
   return nullptr;
 }
 
+void HideIfTaken(nw::Component& giver, const std::string& storyFlag,
+                 const nw::Ref<nw::GameObject>& hideImage) {
+  if (!StoryFlag(storyFlag)) return;
+  giver.SetEnabled(false);
+  SetShown(hideImage, false);
+}
+
+bool CanTake(const nw::Component& giver, const std::string& storyFlag,
+             const std::string& reachFlag) {
+  // The giver goes off as it hands the item over: the popup sets the flag only when it opens.
+  if (!giver.enabled() || StoryFlag(storyFlag)) return false;
+  return reachFlag.empty() || StoryFlag(reachFlag);
+}
+
 void GiveItem(nw::Component& giver, const std::string& item, const std::string& storyFlag,
               const nw::Ref<nw::GameObject>& hideImage) {
   if (Game_Event::instance) Game_Event::instance->BlackPanel(true);
   Game_Pop_GetItemView::sssSelectPopItem = item;
   Game_Pop_GetItemView::sssSelectPopStoryName = storyFlag;
   SetShown(hideImage, false);
+  giver.SetEnabled(false);
   nw::Ref<nw::Component> self(&giver);
   nw::DODelayedCall(kGiveDelay, [self] {
     if (!self) return;

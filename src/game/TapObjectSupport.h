@@ -33,10 +33,17 @@ void SetShown(const nw::Ref<nw::GameObject>& go, bool shown);
 // The descendant named `name` of the root object `rootName`, active or not; nullptr if missing.
 nw::GameObject* FindUnderRoot(nw::World& world, const std::string& rootName,
                               const std::string& name);
-// Hands an item over, as every item lying in a room does once the bag has room: input blocked, the
-// item and its story flag given to the get-item popup, the item's picture hidden, and 0.3 s later
-// the blocker off and the popup ("Pop_GetItemView" under "Pop_Item") open; the popup saves the
-// flag and puts the item into the bag.
+// The two checks of every item lying in a room. At the first frame: an item taken before
+// (storyFlag set) switches its giver off and hides its picture. At a tap: the item can be taken
+// while the giver is on, the item not yet taken and the place reachable (reachFlag empty or set).
+void HideIfTaken(nw::Component& giver, const std::string& storyFlag,
+                 const nw::Ref<nw::GameObject>& hideImage);
+bool CanTake(const nw::Component& giver, const std::string& storyFlag,
+             const std::string& reachFlag);
+// Hands an item over, as every item lying in a room does once the bag has room: input blocked,
+// the item and its story flag given to the get-item popup, the item's picture hidden, the giver
+// switched off, and 0.3 s later the blocker off and the popup ("Pop_GetItemView" under
+// "Pop_Item") open; the popup saves the flag and puts the item into the bag.
 void GiveItem(nw::Component& giver, const std::string& item, const std::string& storyFlag,
               const nw::Ref<nw::GameObject>& hideImage);
 
