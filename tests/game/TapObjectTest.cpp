@@ -140,8 +140,8 @@ TEST_F(TapObjectTest, TakingAnItemBlocksInputAndOpensTheGetItemPopupAfterAShortP
   EXPECT_EQ(Played("se_pickup"), 1);
   EXPECT_FALSE(Shown("Room/Key"));  // picked up
   EXPECT_TRUE(Shown(kBlocker));
-  EXPECT_EQ(Game_Pop_GetItemView::sssSelectPopItem, "Key_Moon");
-  EXPECT_EQ(Game_Pop_GetItemView::sssSelectPopStoryName, "GetMoonKey");
+  EXPECT_EQ(Game_Pop_GetItemView::sssSelectPopItem, "Key_Sun");
+  EXPECT_EQ(Game_Pop_GetItemView::sssSelectPopStoryName, "GetSunKey");
   EXPECT_FALSE(Shown(kGetItemPop));
 
   d().Advance(0.25);
@@ -149,22 +149,22 @@ TEST_F(TapObjectTest, TakingAnItemBlocksInputAndOpensTheGetItemPopupAfterAShortP
   d().Advance(0.07);
   EXPECT_TRUE(Shown(kGetItemPop));
   EXPECT_FALSE(Shown(kBlocker));
-  EXPECT_TRUE(Story("GetMoonKey"));
-  EXPECT_EQ(Bag()[0], "Key_Moon");
+  EXPECT_TRUE(Story("GetSunKey"));
+  EXPECT_EQ(Bag()[0], "Key_Sun");
   EXPECT_FALSE(RemarkShown());
 }
 
 TEST_F(TapObjectTest, ATakenItemStaysGoneWhenTheRoomIsShownAgainAndInANewRun) {
   ASSERT_TRUE(d().Tap("Room/Key"));
   d().Advance(0.5);
-  ASSERT_TRUE(Story("GetMoonKey"));
+  ASSERT_TRUE(Story("GetSunKey"));
   for (bool restart : {false, true}) {
     SCOPED_TRACE(restart ? "new run" : "room again");
     restart ? Start() : Reload();
     EXPECT_FALSE(Shown("Room/Key"));
     EXPECT_FALSE(Get<Game_TapObject_Get>("Room/Key")->enabled());
   }
-  EXPECT_EQ(Bag()[0], "Key_Moon");
+  EXPECT_EQ(Bag()[0], "Key_Sun");
   EXPECT_EQ(Bag()[1], "null");  // given once only
 }
 
@@ -176,7 +176,7 @@ TEST_F(TapObjectTest, WithAFullBagTheItemStaysAndTheBoySaysSo) {
   d().Advance(0.5);
   EXPECT_FALSE(Shown(kGetItemPop));
   EXPECT_FALSE(Shown(kBlocker));
-  EXPECT_FALSE(Story("GetMoonKey"));
+  EXPECT_FALSE(Story("GetSunKey"));
   EXPECT_EQ(Played("se_pickup"), 0);
 
   // Once there is room, the same item can be taken.
@@ -184,8 +184,8 @@ TEST_F(TapObjectTest, WithAFullBagTheItemStaysAndTheBoySaysSo) {
   data().Save_BagItem(3, "null");
   ASSERT_TRUE(d().Tap("Room/Key"));
   d().Advance(0.5);
-  EXPECT_TRUE(Story("GetMoonKey"));
-  EXPECT_EQ(Bag()[3], "Key_Moon");
+  EXPECT_TRUE(Story("GetSunKey"));
+  EXPECT_EQ(Bag()[3], "Key_Sun");
 }
 
 TEST_F(TapObjectTest, AnItemOutOfReachIgnoresTapsUntilItsFlagIsSet) {
@@ -211,7 +211,7 @@ TEST_F(TapObjectTest, AnItemCannotBeTakenTwiceByQuickTaps) {
   ASSERT_FALSE(d().ScreenCenter(Find("Room/Key"), at));  // hidden: nothing to tap
   Get<Game_TapObject_Get>("Room/Key")->BagCheck();       // even a direct call does nothing
   d().Advance(0.5);
-  EXPECT_EQ(Bag()[0], "Key_Moon");
+  EXPECT_EQ(Bag()[0], "Key_Sun");
   EXPECT_EQ(Bag()[1], "null");
   EXPECT_EQ(Played("se_pickup"), 1);
 }
@@ -236,18 +236,18 @@ TEST_F(TapObjectTest, ADrawerWithAnItemEndsOpenWithRoomInTheBagAndClosedWithAFul
     EXPECT_EQ(Shown("Room/Drawer/Open"), c.endsOpen);
     d().Advance(0.35);
     EXPECT_EQ(Shown(kGetItemPop), !c.fullBag);
-    EXPECT_EQ(Story("GetBulb"), !c.fullBag);
+    EXPECT_EQ(Story("GetLeafKey"), !c.fullBag);
     EXPECT_EQ(Said(), c.remark);
     // The bulb is inside: hidden once taken, still there when it could not be taken.
-    EXPECT_EQ(Find("Room/Drawer/Open/Bulb")->activeSelf(), c.fullBag);
+    EXPECT_EQ(Find("Room/Drawer/Open/Key")->activeSelf(), c.fullBag);
   }
 }
 
 TEST_F(TapObjectTest, ADrawerWhoseItemIsTakenJustOpensAndCloses) {
-  data().Save_Story_UnLock("GetBulb");
+  data().Save_Story_UnLock("GetLeafKey");
   FillBag();
   Reload();
-  EXPECT_FALSE(Find("Room/Drawer/Open/Bulb")->activeSelf());
+  EXPECT_FALSE(Find("Room/Drawer/Open/Key")->activeSelf());
   EXPECT_FALSE(Get<Game_TapObject_Get_Drawer>("Room/Drawer")->enabled());
   ASSERT_TRUE(d().Tap("Room/Drawer"));
   EXPECT_TRUE(Shown("Room/Drawer/Open"));
@@ -262,7 +262,7 @@ TEST_F(TapObjectTest, ADrawerWhoseItemIsTakenJustOpensAndCloses) {
 TEST_F(TapObjectTest, AChangeSwitchStartsClosedAndFlipsBetweenItsLooks) {
   EXPECT_FALSE(Shown("Room/Drawer/Open"));
   EXPECT_FALSE(Shown("Room/Drawer/Closed"));
-  data().Save_Story_UnLock("GetBulb");  // the drawer is empty, so only the switch acts
+  data().Save_Story_UnLock("GetLeafKey");  // the drawer is empty, so only the switch acts
   const bool openAfter[] = {true, false, true, false};
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(d().Tap("Room/Drawer"));
@@ -279,7 +279,7 @@ TEST_F(TapObjectTest, AChangeSwitchStartsClosedAndFlipsBetweenItsLooks) {
 }
 
 TEST_F(TapObjectTest, ALockedChangeSwitchDoesNothingUntilItsFlagIsSet) {
-  data().Save_Story_UnLock("GetBulb");
+  data().Save_Story_UnLock("GetLeafKey");
   auto* drawer = Get<Game_TapObject_Switch>("Room/Drawer");
   drawer->UnLockStoryName = "PCDrawerUnLock";
   ASSERT_TRUE(d().Tap("Room/Drawer"));
@@ -349,11 +349,11 @@ TEST_F(TapObjectTest, ALockOpensOnlyWithItsItem) {
     const char* selected;
     bool opens;
   };
-  for (const Case& c : {Case{"Key_Moon", true}, Case{"Bulb", false}, Case{"null", false}}) {
+  for (const Case& c : {Case{"Key_Sun", true}, Case{"Bulb", false}, Case{"null", false}}) {
     SCOPED_TRACE(c.selected);
     StartNewInstall();
     data().Save_BagItem(0, "Bulb");
-    data().Save_BagItem(1, "Key_Moon");
+    data().Save_BagItem(1, "Key_Sun");
     Game_BagItem::sssSelectItem = c.selected;
     nw::LogCapture log;
     ASSERT_TRUE(d().Tap("Room/Chest"));
@@ -361,7 +361,7 @@ TEST_F(TapObjectTest, ALockOpensOnlyWithItsItem) {
     EXPECT_EQ(Story("LeafBoxUnLock"), c.opens);
     EXPECT_EQ(Played("se_door_unlock"), c.opens ? 1 : 0);
     EXPECT_EQ(log.Contains("解除した"), c.opens);
-    EXPECT_EQ(Bag()[1], c.opens ? "null" : "Key_Moon");  // the key is used up
+    EXPECT_EQ(Bag()[1], c.opens ? "null" : "Key_Sun");  // the key is used up
     EXPECT_EQ(Bag()[0], "Bulb");
     d().Advance(0.3);
     EXPECT_EQ(Shown("Room/Chest/Padlock"), !c.opens);
@@ -369,8 +369,8 @@ TEST_F(TapObjectTest, ALockOpensOnlyWithItsItem) {
 }
 
 TEST_F(TapObjectTest, AnOpenedLockShowsItsOpenedPictureForASecondAfterThePadlockGoes) {
-  data().Save_BagItem(0, "Key_Moon");
-  Game_BagItem::sssSelectItem = "Key_Moon";
+  data().Save_BagItem(0, "Key_Sun");
+  Game_BagItem::sssSelectItem = "Key_Sun";
   ASSERT_TRUE(d().Tap("Room/Chest"));
   // The padlock goes 0.2 s after the click, the opened lock shows until 1.2 s.
   d().Advance(0.15);
@@ -387,13 +387,13 @@ TEST_F(TapObjectTest, AnOpenedLockShowsItsOpenedPictureForASecondAfterThePadlock
 
 TEST_F(TapObjectTest, AnOpenedLockStaysOpenAndIgnoresTaps) {
   data().Save_Story_UnLock("LeafBoxUnLock");
-  data().Save_BagItem(0, "Key_Moon");
-  Game_BagItem::sssSelectItem = "Key_Moon";
+  data().Save_BagItem(0, "Key_Sun");
+  Game_BagItem::sssSelectItem = "Key_Sun";
   Reload();
   EXPECT_FALSE(Shown("Room/Chest/Padlock"));
   ASSERT_TRUE(d().Tap("Room/Chest"));
   EXPECT_EQ(Said(), "");
-  EXPECT_EQ(Bag()[0], "Key_Moon");
+  EXPECT_EQ(Bag()[0], "Key_Sun");
   EXPECT_EQ(Played("se_door_unlock"), 0);
 }
 
@@ -416,7 +416,7 @@ TEST_F(TapObjectTest, ACloseUpIsOfferedOnlyUntilItsFlagAndNotAtAllOnceTensukeIsF
   };
   for (const Case& c :
        {Case{"own flag set", "ViewMoonMemo", false}, Case{"Tensuke free", "InuUnLock", false},
-        Case{"unrelated flag", "GetMoonKey", true}}) {
+        Case{"unrelated flag", "GetSunKey", true}}) {
     SCOPED_TRACE(c.name);
     StartNewInstall();
     data().Save_Story_UnLock(c.flag);
