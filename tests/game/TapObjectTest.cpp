@@ -34,9 +34,9 @@ namespace {
 
 constexpr const char* kBagFull = "もちものいっぱいで\nこれ以上もてないかな";
 constexpr const char* kBagFullInside = "何か入ってるけど、\n持ち物が多くて今はもてないかな";
-constexpr const char* kWordText = "Words/Word/Word/Bubble/WordText";
-constexpr const char* kGetItemPop = "Pop_Item/Filter/Pop_GetItemView";
-constexpr const char* kLookPop = "Pop_Look/Filter/Pop_Look";
+constexpr const char* kWordText = "Word/Word/Bubble/WordText";
+constexpr const char* kGetItemPop = "Pop_Item/Pop_GetItemView";
+constexpr const char* kLookPop = "Pop_Look/Pop_Look";
 constexpr const char* kBlocker = "Event/BlackPanel";
 
 void ResetStatics() {
@@ -113,19 +113,19 @@ class TapObjectTest : public testing::Test {
 
   // The line the word bubble shows once it is fully typed ("" when no remark comes within 3 s).
   std::string Said() {
-    auto* next = Get<nw::Button>("Words/Word/Word/Next");
-    bool typed = d().RunUntil([&] { return Shown("Words/Word/Word") && next->interactable; }, 3);
+    auto* next = Get<nw::Button>("Word/Word/Next");
+    bool typed = d().RunUntil([&] { return Shown("Word/Word") && next->interactable; }, 3);
     return typed ? d().TextOf(kWordText) : "";
   }
   // Reads the remark through to its end, as the player does.
   void CloseRemark() {
     ASSERT_FALSE(Said().empty());
     int before = M_Static::iWord;
-    ASSERT_TRUE(d().Tap("Words/Word/Word/Next"));
+    ASSERT_TRUE(d().Tap("Word/Word/Next"));
     ASSERT_EQ(M_Static::iWord, before + 1);
     d().Advance(0.4);  // the bubble fades out
   }
-  bool RemarkShown() { return Shown("Words/Word/Word"); }
+  bool RemarkShown() { return Shown("Word/Word"); }
 
   nwtest::TempSaveDir dir_;
   std::string saveDir_ = dir_.str();
