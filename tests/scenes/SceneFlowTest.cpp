@@ -2,6 +2,9 @@
 // played through the headless driver on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/M_Audio.h"
 #include "core/M_Static.h"
 #include "platform/Input.h"
@@ -124,6 +127,25 @@ TEST_F(SceneFlowTest, PanelStaysOverTheNewSceneForAMomentThenSlidesAwayLeft) {
   d().Advance(0.15);
   EXPECT_FALSE(PanelUp());
   EXPECT_FLOAT_EQ(PanelX(), -400);
+}
+
+TEST_F(SceneFlowTest, PanelIsDrawnOverEverythingOfTheScene) {
+  ASSERT_TRUE(LoadScene("Title"));
+  TransitionMove::instance->TransitionOpen();
+  AdvanceTo(0.3);
+  std::vector<nw::DrawItem> items;
+  nw::CollectDrawItems(world(), items);
+  auto* panel = Panel()->GetComponent<nw::Image>();
+  auto it = std::find_if(items.begin(), items.end(),
+                         [&](const nw::DrawItem& i) { return i.graphic == panel; });
+  ASSERT_NE(it, items.end()) << "the transition panel is not drawn";
+  auto root = [](nw::GameObject* go) {
+    while (go->parent()) go = go->parent();
+    return go->name;
+  };
+  for (auto later = it + 1; later != items.end(); ++later)
+    EXPECT_NE(root(&later->graphic->gameObject()), "Canvas")
+        << later->graphic->gameObject().name << " of the title is drawn over the panel";
 }
 
 TEST_F(SceneFlowTest, MoveWithoutThePanelLoadsAtOnceAndLeavesNowSceneAlone) {
