@@ -233,6 +233,7 @@ TEST_F(SceneFlowTest, TitleSideButtonsTellTheSideSceneItWasEnteredFromTheTitle) 
   EXPECT_TRUE(M_Static::bTitle);
   ASSERT_GE(SecondsUntilScene("Treasure", 1.2), 0);
   EXPECT_TRUE(Active("Canvas/Screen/btn_Title_Back"));
+  d().Advance(0.6);  // the panel takes every tap until it has slid away
   ASSERT_TRUE(d().Tap("Canvas/Screen/btn_Title_Back"));
   ASSERT_GE(SecondsUntilScene("Title", 1.2), 0);
   EXPECT_FALSE(M_Static::bTitle);

@@ -40,7 +40,8 @@ class SceneFlowFixture : public testing::Test {
   // A new run of the app on the same save folder.
   void Restart() {
     driver_.reset();
-    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
+    driver_ = std::make_unique<nw::Driver>(
+        nw::DriverOptions{.saveDir = dir_.str(), .contentDir = contentDir_});
   }
   nw::Driver& d() { return *driver_; }
   nw::World& world() { return d().world(); }
@@ -77,14 +78,10 @@ class SceneFlowFixture : public testing::Test {
                  : 0;
   }
 
-  // Some scenes the title leads to are made elsewhere and may not be in the content yet: either
-  // the scene is now active, or its load was asked for and logged as missing.
-  bool WentTo(const std::string& scene) const {
-    return driver_->world().activeScene() == scene ||
-           log_.Contains("no scene named '" + scene + "'");
-  }
+  bool WentTo(const std::string& scene) const { return driver_->world().activeScene() == scene; }
 
   TempSaveDir dir_;
+  std::string contentDir_;  // empty: the game's content
   nw::LogCapture log_;
   std::unique_ptr<nw::Driver> driver_;
 

@@ -2,11 +2,13 @@
 // bonus and review popups, New Game, the stars and the settings, through the headless driver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/M_Audio.h"
 #include "platform/Input.h"
 #include "platform/Locale.h"
+#include "platform/SceneLoader.h"
 #include "platform/UI.h"
 #include "scenes/SceneTestSupport.h"
 #include "scenes/Title.h"
@@ -266,17 +268,37 @@ TEST_F(TitleTest, OneWayIntoPlayAtATime) {
   EXPECT_FALSE(Active("Canvas/FadePanel"));
 }
 
-// A way into a scene that is not there leaves the title usable.
+// A way into a scene that is not there leaves the title usable: the game's content without the
+// prologue, as links into the real folder.
 TEST_F(TitleTest, FadeIntoAMissingSceneClearsAgain) {
+  namespace fs = std::filesystem;
+  const fs::path real = nw::DefaultContentDir();
+  const fs::path content =
+      dir_.path().parent_path() / (dir_.path().filename().string() + "-content");
+  fs::remove_all(content);
+  fs::create_directories(content / "scenes");
+  for (const auto& e : fs::directory_iterator(real))
+    if (e.path().filename() != "scenes")
+      fs::create_directory_symlink(e.path(), content / e.path().filename());
+  for (const auto& e : fs::directory_iterator(real / "scenes"))
+    if (e.path().stem() != "xPrologue")
+      fs::create_symlink(e.path(), content / "scenes" / e.path().filename());
+  contentDir_ = content.string();
+  Restart();
+
   Save({.story = {}, .speak = {}, .once = {"FastBonus"}});
   ASSERT_TRUE(d().LoadScene("Title"));
-  Get<Title_UI>("Event")->TransitionFade("Black");
+  ASSERT_TRUE(d().Tap(kStart));
   d().Advance(3.3);
-  if (world().activeScene() != "Title") GTEST_SKIP() << "the prologue exists now";
+  EXPECT_TRUE(log_.Contains("no scene named 'xPrologue'"));
+  EXPECT_EQ(world().activeScene(), "Title");
   d().Advance(0.5);
   EXPECT_FALSE(Active("Canvas/FadePanel"));
-  ASSERT_TRUE(d().Tap(kStart));
+  ASSERT_TRUE(d().Tap(kStart));  // and the button works again
   EXPECT_TRUE(Active("Canvas/FadePanel"));
+
+  driver_.reset();
+  fs::remove_all(content);
 }
 
 // Stars, cloud, version ---------------------------------------------------------------------
