@@ -1,0 +1,120 @@
+// The house view's smaller parts: doors by room number, the covering sprite of a close-up, the drag
+// hint, and the diary check.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/M_Data.h"
+#include "core/M_Static.h"
+#include "game/Game_Doors_Ani.h"
+#include "game/Game_TapScroll.h"
+#include "game/Game_Zoom.h"
+#include "platform/Driver.h"
+#include "platform/GameObject.h"
+#include "platform/TempSaveDir.h"
+#include "platform/UI.h"
+#include "platform/anim/Animator.h"
+
+namespace {
+
+class HouseParts : public testing::Test {
+ protected:
+  void Load(const std::string& scene, bool fixture) {
+    nw::DriverOptions o{.saveDir = dir_.str()};
+    if (fixture) o.contentDir = std::string(NW_SOURCE_DIR) + "/tests/fixtures/house";
+    driver_ = std::make_unique<nw::Driver>(o);
+    ASSERT_TRUE(driver_->LoadScene(scene));
+  }
+  void TearDown() override {
+    driver_.reset();
+    M_Static::DiaryB = false;
+    M_Static::DiaryC = true;
+    M_Static::NowRoom.reset();
+    M_Static::NowFurniture.reset();
+    M_Static::bScroll = true;
+  }
+  nw::Driver& d() { return *driver_; }
+  nw::GameObject* Find(const std::string& path) {
+    nw::GameObject* go = d().world().FindByPath(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go;
+  }
+
+  nwtest::TempSaveDir dir_;
+  std::unique_ptr<nw::Driver> driver_;
+};
+
+TEST_F(HouseParts, DoorsAreFoundByRoomNumberAndTheCryptDoorOpens) {
+  Load("HouseParts", true);
+  auto* doors = Find("Doors")->GetComponent<Game_Doors_Ani>();
+  const std::pair<int, const char*> table[] = {
+      {0, "Moon"}, {1, "Clover"}, {2, "Sun"},   {3, "Leaf"}, {4, "Dia"},
+      {5, "Dog"},  {6, "Yane"},   {7, "Crypt"}, {8, "Yane"}, {-1, "Yane"}};
+  for (auto [i, name] : table) EXPECT_EQ(doors->Doors(i), Find(std::string("Doors/") + name)) << i;
+  auto* animator = Find("Doors/Crypt/Door_Open/Door_Open")->GetComponent<nw::Animator>();
+  EXPECT_EQ(animator->currentState(), "Door_Shut");
+  doors->OpenDoor(7);
+  EXPECT_EQ(animator->currentState(), "Door_Open");
+  doors->OpenDoor(0);  // a door without the opening part is left alone
+}
+
+TEST_F(HouseParts, TheCoveringSpriteFadesInWhenShownAndAwayWhenTapped) {
+  Load("HouseParts", true);
+  auto* cover = Find("Canvas/Hider/Cover")->GetComponent<nw::Image>();
+  Find("Canvas/Hider")->SetActive(true);
+  d().Advance(0.35);
+  EXPECT_FLOAT_EQ(cover->color.a, 1);
+  ASSERT_TRUE(d().Tap("Canvas/Hider"));
+  d().Advance(0.35);
+  EXPECT_FLOAT_EQ(cover->color.a, 0);
+  // Each time it is shown again, it covers again.
+  Find("Canvas/Hider")->SetActive(false);
+  Find("Canvas/Hider")->SetActive(true);
+  d().Advance(0.35);
+  EXPECT_FLOAT_EQ(cover->color.a, 1);
+}
+
+TEST_F(HouseParts, TheDragHintShowsOnTheHouseLevelWhileTheCryptWaitsToBeScrolledTo) {
+  Load("Game", false);
+  M_Data::instance->Save_Story_UnLock("ViewMap");
+  M_Data::instance->Save_Story_UnLock("ScrollCrypt");
+  ASSERT_TRUE(d().LoadScene("Game"));
+  auto* zoom = Find("Asset/HomeView")->GetComponent<Game_Zoom>();
+  const std::string hint = "Asset/HomeView/gr_Scroll";
+  EXPECT_FALSE(d().IsActive(hint));
+  zoom->ZoomButtonAni(false);
+  EXPECT_TRUE(d().IsActive(hint));
+  nw::Transform& hand = Find(hint + "/Hand")->transform();
+  d().Advance(1.0);
+  EXPECT_NEAR(hand.anchoredPosition().y, 10, 0.5f) << "the hand rises first";
+  d().Advance(1.2);
+  EXPECT_LT(hand.anchoredPosition().y, -30) << "then drags down";
+  ASSERT_TRUE(d().Tap("Asset/HomeView/gr_Moon/btn_RoomZoom"));
+  EXPECT_FALSE(d().IsActive(hint)) << "a zoom hides it";
+  zoom->Push_ZoomReset();
+  EXPECT_TRUE(d().IsActive(hint)) << "back on the house level it shows again";
+  // Once the player has dragged, it is gone for good.
+  const float h = static_cast<float>(d().world().screenHeight());
+  d().Drag({100, h * 0.8f}, {100, h * 0.6f}, 30);
+  EXPECT_FALSE(d().IsActive(hint));
+  EXPECT_FALSE(M_Data::instance->Data_Story_UnLock()["ScrollCrypt"]);
+  zoom->ZoomButtonAni(false);
+  EXPECT_FALSE(d().IsActive(hint));
+}
+
+TEST_F(HouseParts, TheDiaryCheckRunsOnceWhenDiaryBHasBeenRead) {
+  Load("Game", false);
+  auto* zoom = Find("Asset/HomeView")->GetComponent<Game_Zoom>();
+  zoom->DiaryInfo();
+  EXPECT_TRUE(M_Static::DiaryC) << "diary B not read yet";
+  M_Data::instance->Save_Speak_UnLock("DiaryReedB");
+  zoom->DiaryInfo();
+  EXPECT_FALSE(M_Static::DiaryC);
+  M_Static::DiaryC = true;
+  M_Data::instance->Save_Story_UnLock("DiaryUnlock_C");
+  zoom->DiaryInfo();
+  EXPECT_TRUE(M_Static::DiaryC) << "diary C is already open";
+}
+
+}  // namespace
