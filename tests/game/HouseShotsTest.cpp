@@ -1,5 +1,6 @@
 // Pictures of the house view at each zoom level, for looking the art over (not a check):
-//   NW_SHOT_DIR=/tmp/shots ./build/nookwell_tests --gtest_filter='HouseShots.*'
+//   NW_SHOT_DIR=/tmp/shots NW_SHOT_FLAGS=DoorMoonOpen,DoorCloverOpen NW_SHOT_ROOMS=Moon,Clover
+//     ./build/nookwell_tests --gtest_filter='HouseShots.*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,14 +36,23 @@ TEST(HouseShots, HouseRoomsAndFurniture) {
   }
   ASSERT_TRUE(d.LoadScene("Game"));
   shot("house_flags");
-  const std::string room = std::getenv("NW_SHOT_ROOM") ? std::getenv("NW_SHOT_ROOM") : "Moon";
+  // NW_SHOT_ROOMS: rooms to zoom into ("Moon,Dia"), NW_SHOT_FURNITURE: the letter of the
+  // furniture to zoom into in each.
+  const std::string rooms = std::getenv("NW_SHOT_ROOMS") ? std::getenv("NW_SHOT_ROOMS") : "Moon";
   const std::string furniture =
       std::getenv("NW_SHOT_FURNITURE") ? std::getenv("NW_SHOT_FURNITURE") : "A";
-  const std::string button = "Asset/HomeView/gr_" + room + "/btn_RoomZoom";
-  ASSERT_TRUE(d.Tap(button));
-  shot("room_" + room);
-  ASSERT_TRUE(d.Tap(button + "/btn_ObjZoom_" + furniture));
-  shot("furniture_" + room + "_" + furniture);
+  for (size_t at = 0; at < rooms.size();) {
+    size_t comma = rooms.find(',', at);
+    if (comma == std::string::npos) comma = rooms.size();
+    const std::string room = rooms.substr(at, comma - at);
+    at = comma + 1;
+    const std::string button = "Asset/HomeView/gr_" + room + "/btn_RoomZoom";
+    ASSERT_TRUE(d.Tap(button));
+    shot("room_" + room);
+    ASSERT_TRUE(d.Tap(button + "/btn_ObjZoom_" + furniture));
+    shot("furniture_" + room + "_" + furniture);
+    ASSERT_TRUE(d.LoadScene("Game"));
+  }
   M_Static::NowRoom.reset();
   M_Static::NowFurniture.reset();
 }
