@@ -141,6 +141,21 @@ TEST_F(HouseNavigation, TheBackButtonOfTheStartRoomWaitsForItsDoor) {
   }
 }
 
+TEST_F(HouseNavigation, ARoomTapLetsTheCharactersInThroughItsDoor) {
+  const std::string area = "Asset/HomeView/gr_Sun/Area_Character";
+  EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Moon/Area_Character"))
+      << "they wake in the start room";
+  EXPECT_FALSE(Find(area)->activeSelf());
+  Find("Asset/HomeView/gr_Sun/btn_RoomZoom")->GetComponent<Game_Zoom_Rooms>()->ButtonAction();
+  EXPECT_TRUE(d().IsActive(area));
+  // A touch that was a drag lets nobody in.
+  const std::string clover = "Asset/HomeView/gr_Clover/Area_Character";
+  M_Static::bScrollAction = true;
+  Find(kClover)->GetComponent<Game_Zoom_Rooms>()->ButtonAction();
+  EXPECT_FALSE(Find(clover)->activeSelf());
+  EXPECT_EQ(M_Static::NowRoom.get(), Find("Asset/HomeView/gr_Sun/btn_RoomZoom"));
+}
+
 TEST_F(HouseNavigation, ATapOnFurnitureOfAnUnzoomedRoomZoomsIntoTheRoomOnly) {
   Find(kMoonDesk)->GetComponent<Game_Zoom_Furniture>()->ButtonAction();
   d().Advance(0.5);
