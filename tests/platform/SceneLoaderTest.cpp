@@ -24,7 +24,19 @@ struct ErrorCase {
   const char* also = "";  // and a part further on
 };
 
+// Seventy objects, each the only child of the one before.
+std::string TooDeep() {
+  std::string yaml = "objects:\n";
+  std::string indent = "  ";
+  for (int depth = 0; depth < 70; ++depth) {
+    yaml += indent + "- name: Level" + std::to_string(depth) + "\n" + indent + "  children:\n";
+    indent += "    ";
+  }
+  return yaml + indent + "- name: Bottom\n";
+}
+
 TEST(SceneLoader, EveryErrorNamesFileAndLine) {
+  const std::string kTooDeep = TooDeep();
   const ErrorCase cases[] = {
       {"unknown component", R"(objects:
   - name: A
@@ -107,6 +119,53 @@ TEST(SceneLoader, EveryErrorNamesFileAndLine) {
 )",
        "case.yaml:4: in prefab 'Core/BadRef': ",
        "prefabs/Core/BadRef.yaml:4: no object at path 'Nowhere'"},
+      {"not a scene file", R"(things: []
+)",
+       "case.yaml:1: needs 'objects:'"},
+      {"objects not a list", R"(objects: {name: A}
+)",
+       "case.yaml:1: 'objects' must be a list"},
+      {"object not a map", R"(objects:
+  - just a name
+)",
+       "case.yaml:2: an object must be a map"},
+      {"children not a list", R"(objects:
+  - name: A
+    children: B
+)",
+       "case.yaml:3: children must be a list"},
+      {"components not a list", R"(objects:
+  - name: A
+    components: {type: FieldBag}
+)",
+       "case.yaml:3: components must be a list"},
+      {"component without a type", R"(objects:
+  - name: A
+    components: [{count: 3}]
+)",
+       "case.yaml:3: a component needs a 'type'"},
+      {"rect not a map", R"(objects:
+  - name: A
+    rect: [1, 2]
+)",
+       "case.yaml:3: rect must be a map"},
+      {"unknown rect key", R"(objects:
+  - name: A
+    rect: {width: 30}
+)",
+       "case.yaml:3: unknown rect key 'width'"},
+      {"insets of the wrong length", R"(objects:
+  - name: A
+    rect: {stretch: true, insets: [1, 2]}
+)",
+       "case.yaml:3: insets are [left, bottom, right, top]"},
+      {"position of one number", R"(objects:
+  - name: A
+    position: [1]
+)",
+       "case.yaml:3: expected [x, y] or [x, y, z]"},
+      {"objects nested past the limit", kTooDeep.c_str(),
+       "case.yaml:132: objects nested too deeply"},
       {"prefab that holds itself", R"(objects:
   - name: Start
     children:
