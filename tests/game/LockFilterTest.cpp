@@ -126,10 +126,12 @@ TEST_F(LockFilter, WithoutTheRightKeyTheLockWigglesAndStaysShut) {
 }
 
 TEST_F(LockFilter, TheRightKeyOpensTheDoorWhichFadesAwayAndLetsTheRoomBeEntered) {
+  M_Data::instance->Save_BagItem(1, "Key_Clover");
   Reload({"DoorMoonOpen"});
   Game_BagItem::sssSelectItem = "Key_Clover";
   ASSERT_TRUE(d().Tap(kCloverFilter + "/Button_Filter"));
   EXPECT_EQ(Played("se_door_unlock"), 1);
+  EXPECT_EQ(M_Data::instance->Data_Item_Bag()[1], "null") << "the key is used up";
   EXPECT_TRUE(Story("DoorCloverOpen")) << "saved at the tap, before the fade";
   d().Advance(1.5);
   const float half = Find(kCloverFilter)->GetComponent<nw::CanvasGroup>()->alpha;
