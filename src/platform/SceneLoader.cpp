@@ -314,8 +314,14 @@ std::unique_ptr<GameObject> Resources::BuildObject(const YAML::Node& n, LoadCont
         auto child = BuildObject(k, ctx, depth + 1);
         if (!child) continue;
         child->parent_ = go.get();
-        if (go->transform().isRect() && !Lookup(k, "rect") && !Lookup(k, "prefab"))
-          child->transform().MakeRect();
+        if (go->transform().isRect() && !Lookup(k, "rect") && !Lookup(k, "prefab")) {
+          // Under a rectangle the child becomes one too; a `position` it was given is kept as
+          // its anchored position.
+          Transform& ct = child->transform();
+          Vec3 p = ct.localPosition();
+          ct.MakeRect();
+          ct.SetAnchoredPosition(p.xy());
+        }
         go->children_.push_back(std::move(child));
       }
     }

@@ -113,6 +113,7 @@ void SpriteRenderer::Reflect(Reflector& r) {
   r.Field("flipX", flipX);
   r.Field("sortingOrder", sortingOrder);
   r.Field("size", size);
+  r.Field("pivot", pivot);
 }
 
 Rect SpriteRenderer::LocalRect() const {
@@ -123,7 +124,7 @@ Rect SpriteRenderer::LocalRect() const {
     Vec2 px = r && !sprite.empty() ? r->PictureSize(sprite.name) : Vec2{};
     s = px.x > 0 ? px / 100.0f : Vec2{1, 1};
   }
-  return {-s.x / 2, -s.y / 2, s.x, s.y};
+  return {-s.x * pivot.x, -s.y * pivot.y, s.x, s.y};
 }
 
 World* SpriteRenderer::owner_world() const {

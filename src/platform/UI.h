@@ -75,6 +75,9 @@ class SpriteRenderer : public Graphic {
   bool flipX = false;
   int sortingOrder = 0;
   Vec2 size{0, 0};
+  // The point of the picture that sits on the object's position, from its bottom left (0, 0) to
+  // its top right (1, 1); characters stand on their feet with (0.5, 0).
+  Vec2 pivot{0.5f, 0.5f};
   void Reflect(Reflector& r) override;
   Rect LocalRect() const override;
   void Draw(IRenderer& r, const Quad& q, Color tint, const Rect* clip) override;

@@ -1,14 +1,17 @@
-// Controller of the "vizuda" child of a character area, driven by action codes. (Minimal version:
-// the characters side fills it in.)
+// Vizuda, the boy's dog, in a character area: walks start 9 to 11 s apart. See Animation_Dog.h.
 #pragma once
-#include "platform/Component.h"
+#include "platform/Reflect.h"
+#include "story/Animation_Dog.h"
 
-class Animation_Vizuda : public nw::Component {
+class Animation_Vizuda : public Animation_Dog {
   NW_COMPONENT_BODY(Animation_Vizuda)
 
  public:
-  // 90 fades the character out, 91 back in; the other codes start its animations.
-  void AniControl(int) {}
-  // Makes the character vanish and deactivates its area.
-  void ObjectHide() { gameObject().SetActive(false); }
+  Animation_Vizuda() : Animation_Dog({.waitMin = 9, .waitMax = 11, .settle = 0}) {}
+
+  nw::Ref<nw::GameObject> Vizuda;
+
+  void Reflect(nw::Reflector& r) override;
+  void Awake() override;
+  nw::GameObject* Character() const override { return Vizuda.get(); }
 };

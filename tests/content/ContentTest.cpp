@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "core/M_Data.h"
 #include "platform/Driver.h"
 #include "platform/Log.h"
 #include "platform/Reflect.h"
 #include "platform/SceneLoader.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/Synth.h"
 
 namespace fs = std::filesystem;
@@ -148,6 +150,30 @@ TEST_F(Content, EveryScenePrefabPictureSoundAndNameExists) {
     if (built) CheckTree(built.get(), problems, templates, sounds_, icons, res);
   }
   for (auto& p : problems.list) ADD_FAILURE() << p;
+}
+
+// Every animator controller under content/anim parses, and every picture its clips show exists.
+TEST(ContentAnim, EveryControllerParsesAndShowsOnlyPicturesThatExist) {
+  auto icons = IconNames();
+  int controllers = 0;
+  for (const auto& entry : fs::directory_iterator(ContentDir() + "/anim")) {
+    if (entry.path().extension() != ".yaml") continue;
+    ++controllers;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> errors;
+    auto c = nw::AnimatorController::Parse(text.str(), entry.path().string(), &errors);
+    for (auto& e : errors) ADD_FAILURE() << e;
+    if (!c) continue;
+    for (const nw::AnimState& s : c->states())
+      for (const nw::AnimTrack& t : s.tracks)
+        for (const nw::AnimKey& k : t.keys)
+          if (t.property == nw::AnimTrack::Property::Sprite && !PictureExists(k.picture, icons))
+            ADD_FAILURE() << entry.path().filename() << " " << s.name << ": no picture '"
+                          << k.picture << "'";
+  }
+  EXPECT_GT(controllers, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // files set every field and resolve every reference.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,29 @@ TEST(SceneLoader, RoundTripSetsFieldsAndResolvesReferences) {
     Journal().clear();
   }
   Journal().clear();
+}
+
+TEST(SceneLoader, ChildOfARectangleKeepsItsPositionAsItsAnchoredPosition) {
+  nw::World world;
+  std::vector<std::unique_ptr<nw::GameObject>> built;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(world.resources().BuildFromText(R"(objects:
+  - name: Area
+    rect: {size: [180, 40]}
+    children:
+      - name: Boy
+        position: [24, -3]
+        children:
+          - {name: Defo, position: [0, 2]}
+)",
+                                              "case.yaml", built, &errors))
+      << errors.front();
+  nw::GameObject* boy = built.front()->Find("Boy");
+  ASSERT_NE(boy, nullptr);
+  EXPECT_TRUE(boy->transform().isRect());
+  EXPECT_EQ(boy->transform().anchoredPosition(), nw::Vec2(24, -3));
+  EXPECT_EQ(boy->transform().localPosition(), nw::Vec3(24, -3, 0));
+  EXPECT_EQ(boy->Find("Defo")->transform().localPosition(), nw::Vec3(0, 2, 0));
 }
 
 }  // namespace

@@ -159,6 +159,28 @@ TEST(UiRaycast, GroupAlphaMultipliesThroughNestedGroups) {
   EXPECT_FLOAT_EQ(alphaOf("BlockerGroup/Blocker"), -1);  // inactive: not drawn
 }
 
+// A sprite's pivot is the point of its picture on the object's position: (0.5, 0) stands it on
+// its feet, so it grows upwards and turns round its feet.
+TEST(UiSprite, PivotPlacesThePictureAroundTheObjectsPosition) {
+  nw::World world;
+  auto* sprite = world.CreateObject("Boy")->AddComponent<nw::SpriteRenderer>();
+  sprite->size = {36, 30};
+  const struct {
+    nw::Vec2 pivot;
+    nw::Rect rect;
+  } cases[] = {{{0.5f, 0.5f}, {-18, -15, 36, 30}},
+               {{0.5f, 0}, {-18, 0, 36, 30}},
+               {{0, 1}, {0, -30, 36, 30}}};
+  for (const auto& c : cases) {
+    sprite->pivot = c.pivot;
+    nw::Rect r = sprite->LocalRect();
+    EXPECT_FLOAT_EQ(r.x, c.rect.x);
+    EXPECT_FLOAT_EQ(r.y, c.rect.y);
+    EXPECT_FLOAT_EQ(r.width, c.rect.width);
+    EXPECT_FLOAT_EQ(r.height, c.rect.height);
+  }
+}
+
 // Presses at the first canvas point, moves through the others a frame each, releases at the last.
 void Gesture(nw::World& w, const std::vector<nw::Vec2>& points) {
   w.events().PointerDown(CanvasToScreen(w, points.front()));
