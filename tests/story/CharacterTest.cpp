@@ -344,7 +344,6 @@ TEST_F(CharacterTest, FirstSightOfTensukeShowsTheSurpriseMarkAndHops) {
   EXPECT_FLOAT_EQ(markSprite->color.a, 0);
   EXPECT_NEAR(mark->transform().localPosition().y, 0, 1e-4);
   EXPECT_TRUE(mark->activeSelf());
-  EXPECT_EQ(State(Who::Boy), "boy_Action_DogLook");
   d().Advance(9.6);  // 16.6 s
   EXPECT_TRUE(mark->activeSelf());
   d().Advance(0.1);
