@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "platform/Driver.h"
 #include "platform/GameObject.h"
@@ -98,6 +99,10 @@ class PrologueTest : public testing::Test {
     nw::GameObject* next = d().world().FindByPath(kWordNext);
     return next && next->activeInHierarchy() && next->GetComponent<nw::Button>()->interactable;
   }
+  int MusicCalls() {
+    auto* audio = dynamic_cast<nw::NullAudio*>(d().world().audio());
+    return audio ? static_cast<int>(audio->CallsOf(nw::AudioCall::Kind::PlayMusic).size()) : -1;
+  }
   int Barks() {
     auto* audio = dynamic_cast<nw::NullAudio*>(d().world().audio());
     return audio
@@ -130,6 +135,7 @@ class PrologueTest : public testing::Test {
 // The chain ------------------------------------------------------------------------------------
 
 TEST_F(PrologueTest, EveryBeatSaysItsLinesWaitsForThePlayerAndTheLastMovesToGame) {
+  const int musicAtStart = MusicCalls();
   EXPECT_TRUE(d().IsActive("Canvas/BlackPanel"));
   EXPECT_FLOAT_EQ(PanelAlpha(), 1);
   for (int beat = 0; beat < static_cast<int>(kBeatLines.size()); ++beat) {
@@ -146,6 +152,11 @@ TEST_F(PrologueTest, EveryBeatSaysItsLinesWaitsForThePlayerAndTheLastMovesToGame
     }
   }
   EXPECT_EQ(Barks(), 5);  // beats 1, 3, 6, 9 and 13
+  // The prologue saves nothing and leaves the music alone; a restart plays it from the top.
+  ASSERT_NE(M_Data::instance, nullptr);
+  for (const auto& [name, set] : M_Data::instance->Data_Story_UnLock()) EXPECT_FALSE(set) << name;
+  for (const auto& [name, set] : M_Data::instance->Data_Speak_UnLock()) EXPECT_FALSE(set) << name;
+  EXPECT_EQ(MusicCalls(), musicAtStart);
 
   // Beat 14: the screen goes black over 1 s, then the house follows.
   d().Advance(0.5);
