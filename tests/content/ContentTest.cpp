@@ -55,6 +55,17 @@ const std::vector<std::pair<std::string, Names>>& NamedFields() {
   return kFields;
 }
 
+// The items the bag has icons for: the children of the icon atlas prefab, by name.
+const std::set<std::string>& ItemIcons(nw::Resources& res) {
+  static const std::set<std::string> names = [&res] {
+    std::set<std::string> out;
+    if (auto atlas = res.BuildPrefab("Game/ItemIcons", nullptr, nullptr))
+      for (auto& child : atlas->children()) out.insert(child->name);
+    return out;
+  }();
+  return names;
+}
+
 struct Problems {
   std::vector<std::string> list;
   void Add(const std::string& where, const std::string& what) {
@@ -86,6 +97,8 @@ class FieldChecker : public nw::Reflector {
           p_.Add(at, "unknown speech flag '" + v + "'");
         if (kind == Names::Item) {
           if (!res_.HasPrefab("Item_View/" + v)) p_.Add(at, "item '" + v + "' has no close-up");
+          if (!ItemIcons(res_).count(v))
+            p_.Add(at, "item '" + v + "' has no icon in Game/ItemIcons");
         }
         if (kind == Names::Prefab && !res_.HasPrefab("UI_Zoom/" + v))
           p_.Add(at, "no close-up prefab 'UI_Zoom/" + v + "'");

@@ -24,6 +24,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/SceneLoader.h"
 #include "platform/TempSaveDir.h"
 #include "platform/UI.h"
 #include "platform/audio/Audio.h"
@@ -154,6 +155,27 @@ TEST_F(BagTest, ShownSlotsFollowTheStoredBagWithEachItemsIcon) {
   EXPECT_EQ(Shown(), (Bag{N, N, N, N, N}));
   SetBag({"Key_Moon", N, "Parachute", N, "Milk_B"});
   EXPECT_EQ(Shown(), (Bag{"items/Key_Moon", N, "icon:parachute", N, "items/Milk_B"}));
+}
+
+TEST_F(BagTest, EveryItemHasAnIconAndACloseUpAndEveryCloseUpAnIcon) {
+  // The items the game's code names, every close-up there is and every icon.
+  std::vector<std::string> items = {"Key_Moon",    "Key_Clover",  "Key_Mado",    "Key_PC",
+                                    "Key_Takara",  "Battery_A_e", "Battery_A_h", "Battery_B_e",
+                                    "Battery_B_h", "Bulb",        "Match",       "Dog_Food",
+                                    "Milk_A",      "Milk_B",      "Furo_block",  "Kakera_A",
+                                    "Paper",       "PaperOpen",   "Parachute",   "Tue"};
+  nw::Resources& res = d().world().resources();
+  for (const std::string& path : res.PrefabPaths())
+    if (path.rfind("Item_View/", 0) == 0) items.push_back(path.substr(10));
+  auto atlas = res.BuildPrefab(panel().atlas_ItemIcon, nullptr, nullptr);
+  ASSERT_NE(atlas, nullptr);
+  for (auto& icon : atlas->children()) items.push_back(icon->name);
+  for (const std::string& item : items) {
+    SCOPED_TRACE(item);
+    EXPECT_TRUE(res.HasPrefab("Item_View/" + item));
+    EXPECT_FALSE(panel().IconOf(item).empty());
+  }
+  EXPECT_TRUE(panel().IconOf("NoSuchItem").empty());
 }
 
 struct SlotCase {
@@ -578,6 +600,29 @@ TEST_F(BagTest, UnfoldingThePaperTurnsItIntoTheOpenPaperForGood) {
   EXPECT_TRUE(d().IsActive(kPopBag + "/Paper/Open"));
   EXPECT_FALSE(Get<nw::Button>(kPopBag + "/Paper/Folded/Picture")->interactable);
   EXPECT_EQ(StoredBag(), (Bag{"Paper", N, N, N, N}));
+}
+
+TEST_F(BagTest, PopupsOpenedFromACloseUpLieOverItAndTheBagStaysInReach) {
+  SetBag({"Key_Moon", N, N, N, N});
+  Game_Pop_Look::sssPopLookPrefabName = "NoSuchView";
+  Get<PopContents>(Game_Pop_Look::kPopLookPath)->Push_PopOpen("");
+  d().Advance(0.6);
+  auto hit = [&](const std::string& path) {
+    nw::Vec2 px;
+    return d().ScreenCenter(Find(path), px) && d().world().events().Raycast(px) == Find(path);
+  };
+  EXPECT_TRUE(hit(SlotButtonPath(0)));
+  EXPECT_TRUE(hit("UI/SafeArea/Header/HeaderBar"));  // nothing of the header is covered
+
+  // The bag's close-up over the look close-up ...
+  ASSERT_TRUE(d().Tap(SlotButtonPath(0)));
+  ASSERT_TRUE(d().Tap(SlotButtonPath(0)));
+  d().Advance(0.6);
+  EXPECT_TRUE(hit(kPopBag + "/Close"));
+  // ... and an item given by a gimmick in the close-up over both.
+  ASSERT_TRUE(Game_Pop_GetItemView::Open("Key_Takara", "GetYaneBoxKey"));
+  d().Advance(0.6);
+  EXPECT_TRUE(hit(kPopItem + "/Close"));
 }
 
 TEST_F(BagTest, LookPopupWithoutSuchACloseUpOpensEmpty) {
