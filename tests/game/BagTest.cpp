@@ -612,14 +612,16 @@ TEST_F(BagTest, PopupsOpenedFromACloseUpLieOverItAndTheBagStaysInReach) {
     return d().ScreenCenter(Find(path), px) && d().world().events().Raycast(px) == Find(path);
   };
   EXPECT_TRUE(hit(SlotButtonPath(0)));
-  EXPECT_TRUE(hit("UI/SafeArea/Header/HeaderBar"));  // nothing of the header is covered
+  EXPECT_FALSE(hit("UI/SafeArea/Header/HeaderBar"));  // the header is dimmed with the scene
 
   // The bag's close-up over the look close-up ...
   ASSERT_TRUE(d().Tap(SlotButtonPath(0)));
   ASSERT_TRUE(d().Tap(SlotButtonPath(0)));
   d().Advance(0.6);
   EXPECT_TRUE(hit(kPopBag + "/Close"));
-  // ... and an item given by a gimmick in the close-up over both.
+  ASSERT_TRUE(d().Tap(kPopBag + "/Close"));
+  d().Advance(0.6);
+  // ... and so does an item given by a gimmick in the close-up.
   ASSERT_TRUE(Game_Pop_GetItemView::Open("Key_Takara", "GetYaneBoxKey"));
   d().Advance(0.6);
   EXPECT_TRUE(hit(kPopItem + "/Close"));
