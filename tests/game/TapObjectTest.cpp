@@ -49,9 +49,7 @@ void ResetStatics() {
 
 class TapObjectTest : public testing::Test {
  protected:
-  void SetUp() override {
-    StartNewInstall();
-  }
+  void SetUp() override { StartNewInstall(); }
   void TearDown() override {
     driver_.reset();
     ResetStatics();
@@ -395,6 +393,29 @@ TEST_F(TapObjectTest, AnOpenedLockStaysOpenAndIgnoresTaps) {
   EXPECT_EQ(Said(), "");
   EXPECT_EQ(Bag()[0], "Key_Sun");
   EXPECT_EQ(Played("se_door_unlock"), 0);
+}
+
+TEST_F(TapObjectTest, AKeyFoundOnTheFloorOpensTheChestAndFreesTheKeyOnItsLid) {
+  // As a player does it: take the key, close the popup, select the key in the bag, use it.
+  const std::string slot0 = "UI_F/SafeArea/Footer/FooterBer/gr_ItemPanel/Slot_0/btn_Item";
+  ASSERT_TRUE(d().Tap("Room/Chest/OldKey"));  // out of reach while the chest is locked
+  ASSERT_TRUE(d().Tap("Room/Key"));
+  d().Advance(0.8);
+  ASSERT_TRUE(d().Tap(std::string(kGetItemPop) + "/Close"));
+  d().Advance(0.5);
+  ASSERT_FALSE(Shown(kGetItemPop));
+  ASSERT_TRUE(d().Tap(slot0));
+  EXPECT_EQ(Game_BagItem::sssSelectItem, "Key_Sun");
+  ASSERT_TRUE(d().Tap("Room/Chest"));
+  EXPECT_EQ(Said(), "カギが開いた！");
+  CloseRemark();
+  EXPECT_EQ(Bag()[0], "null");
+  EXPECT_FALSE(Shown("Room/Chest/Padlock"));
+  ASSERT_TRUE(d().Tap("Room/Chest/OldKey"));
+  d().Advance(0.5);
+  EXPECT_TRUE(Shown(kGetItemPop));
+  EXPECT_EQ(Bag()[0], "Key_Clover");
+  EXPECT_TRUE(Story("GetCloverKey"));
 }
 
 // Close-ups and remarks ----------------------------------------------------------------------
