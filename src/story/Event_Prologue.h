@@ -12,10 +12,6 @@
 #include "platform/Reflect.h"
 #include "platform/anim/Animator.h"
 
-namespace nw {
-class SpriteRenderer;
-}
-
 class Event_Prologue : public nw::Component {
   NW_COMPONENT_BODY(Event_Prologue)
 
