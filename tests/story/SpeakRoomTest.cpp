@@ -196,4 +196,35 @@ TEST_F(SpeakRoomTest, ADragOrAnUnknownKeyDoesNothing) {
   EXPECT_TRUE(SetFlags().empty());
 }
 
+// In the game scene every room but the start room has its remark on its button, and entering a
+// room for the first time shows it.
+TEST(SpeakRoomGame, EveryRoomButtonButTheStartRoomsCarriesItsRemark) {
+  nwtest::TempSaveDir dir;
+  nw::Driver d({.saveDir = dir.str()});
+  ASSERT_TRUE(d.LoadScene("Game"));
+  for (const char* room : {"Clover", "Sun", "Leaf", "Dia", "Dog", "Yane", "Crypt"}) {
+    SCOPED_TRACE(room);
+    nw::GameObject* button =
+        d.world().FindByPath(std::string("Asset/HomeView/gr_") + room + "/btn_RoomZoom");
+    ASSERT_NE(button, nullptr);
+    auto speaks = button->GetComponents<Speak_Room>();
+    ASSERT_EQ(speaks.size(), 1u);
+    EXPECT_EQ(speaks[0]->UnlockSpeak, std::string("Room") + room);
+    EXPECT_FALSE(Speak_Room::Lines(speaks[0]->UnlockSpeak).empty());
+  }
+  EXPECT_EQ(d.world().FindByPath("Asset/HomeView/gr_Moon/btn_RoomZoom")->GetComponent<Speak_Room>(),
+            nullptr);
+
+  for (const char* flag : {"DoorMoonOpen", "DoorCloverOpen"})
+    M_Data::instance->Save_Story_UnLock(flag);
+  M_Data::instance->Save_Speak_UnLock("StoryFirst");
+  ASSERT_TRUE(d.LoadScene("Game"));
+  d.Advance(3);
+  ASSERT_TRUE(d.Tap("Asset/HomeView/gr_Clover/btn_RoomZoom"));
+  d.Advance(2.1);
+  auto* word = d.world().Find("Word")->GetComponent<PopWord>();
+  EXPECT_EQ(word->xList, Speak_Room::Lines("RoomClover"));
+  EXPECT_TRUE(M_Data::instance->Data_Speak_UnLock()["RoomClover"]);
+}
+
 }  // namespace
