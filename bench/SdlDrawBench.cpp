@@ -94,7 +94,8 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The direct way: textures made once, then per frame a clear and one textured quad per draw.
+// The direct way: textures made once, then per frame a clear and one call per draw, the call the
+// engine makes for it: a copy for an upright picture, a textured quad for a text.
 class DirectDraw {
  public:
   DirectDraw(SDL_Renderer* sdl, const Recorder& frame, const std::string& contentDir,
@@ -103,7 +104,11 @@ class DirectDraw {
     TTF_Init();
     for (const auto& p : frame.pictures) {
       const float w = (p.quad[3] - p.quad[0]).Length(), h = (p.quad[1] - p.quad[0]).Length();
-      quads_.push_back({Texture(p.name, w, h, contentDir, iconDir), Vertices(p.quad, p.tint)});
+      auto b = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
+      const nw::Vec2 centre = (p.quad[0] + p.quad[2]) * 0.5f;
+      pictures_.push_back({Texture(p.name, w, h, contentDir, iconDir),
+                           {centre.x - w / 2, centre.y - h / 2, w, h},
+                           {b(p.tint.r), b(p.tint.g), b(p.tint.b), b(p.tint.a)}});
     }
     const nw::FontFace face = nw::FindJapaneseFont(false);
     for (const auto& t : frame.texts) {
@@ -128,9 +133,12 @@ class DirectDraw {
       const float x = std::round(centre.x - s->w / 2.0f) + static_cast<float>(ink.x);
       const float y = std::round(centre.y - s->h / 2.0f) + static_cast<float>(ink.y);
       const float w = static_cast<float>(ink.w), h = static_cast<float>(ink.h);
-      const nw::Quad q = {nw::Vec2{x, y + h}, nw::Vec2{x, y}, nw::Vec2{x + w, y},
-                          nw::Vec2{x + w, y + h}};
-      quads_.push_back({tex, Vertices(q, nw::Color::White())});
+      // Corners and texture coordinates in the order the engine's text painter gives them.
+      const SDL_Color white{255, 255, 255, 255};
+      texts_.push_back(
+          {tex,
+           {SDL_Vertex{{x, y}, white, {0, 0}}, SDL_Vertex{{x + w, y}, white, {1, 0}},
+            SDL_Vertex{{x + w, y + h}, white, {1, 1}}, SDL_Vertex{{x, y + h}, white, {0, 1}}}});
       SDL_FreeSurface(s);
     }
   }
@@ -146,26 +154,27 @@ class DirectDraw {
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
-    for (auto& q : quads_)
-      if (q.texture) SDL_RenderGeometry(sdl_, q.texture, q.v.data(), 4, kIndices, 6);
+    for (auto& p : pictures_) {
+      if (!p.texture) continue;
+      SDL_SetTextureColorMod(p.texture, p.tint.r, p.tint.g, p.tint.b);
+      SDL_SetTextureAlphaMod(p.texture, p.tint.a);
+      SDL_RenderCopyF(sdl_, p.texture, nullptr, &p.dst);
+    }
+    for (auto& t : texts_) SDL_RenderGeometry(sdl_, t.texture, t.v.data(), 4, kIndices, 6);
     SDL_RenderFlush(sdl_);
   }
-  size_t draws() const { return quads_.size(); }
+  size_t draws() const { return pictures_.size() + texts_.size(); }
 
  private:
-  struct Draw {
+  struct Picture {
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    SDL_Color tint;
+  };
+  struct TextQuad {
     SDL_Texture* texture;
     std::array<SDL_Vertex, 4> v;
   };
-
-  static std::array<SDL_Vertex, 4> Vertices(const nw::Quad& q, nw::Color tint) {
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
-    const SDL_Color c{b(tint.r), b(tint.g), b(tint.b), b(tint.a)};
-    const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    std::array<SDL_Vertex, 4> v;
-    for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, c, {uv[i][0], uv[i][1]}};
-    return v;
-  }
 
   // The part of a rendered line that has ink.
   static SDL_Rect InkOf(SDL_Surface* s) {
@@ -209,7 +218,8 @@ class DirectDraw {
   }
 
   SDL_Renderer* sdl_;
-  std::vector<Draw> quads_;
+  std::vector<Picture> pictures_;
+  std::vector<TextQuad> texts_;
   std::vector<SDL_Texture*> owned_;
   std::map<std::string, SDL_Texture*> textures_;
   std::map<int, TTF_Font*> fonts_;
