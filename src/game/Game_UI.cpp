@@ -31,11 +31,13 @@ void Game_UI::Reflect(nw::Reflector& r) {
   r.Field("btn_Hint", btn_Hint);
   r.Field("btnStoneA", btnStoneA);
   r.Field("btnStoneB", btnStoneB);
+  r.Field("HintPopup", HintPopup);
   r.Field("HomeView", HomeView);
   r.Field("btn_ZoomOut", btn_ZoomOut);
   r.Method("Push_ItemPanelSwitch", [this] { Push_ItemPanelSwitch(0); });
   r.Method("Reload", [this] { Reload(); });
   r.Method("HintBookView", [this] { HintBookView(); });
+  r.Method("Push_Hint", [this] { Push_Hint(); });
   r.Method("StartSetPanel1", [this] { StartSetPanel(1); });
   r.Method("StartSetPanel2", [this] { StartSetPanel(2); });
 }
@@ -98,4 +100,8 @@ void Game_UI::StartSetPanel(int i) {
 
 void Game_UI::HintBookView() {
   if (btn_Hint) nw::DOLocalMove(btn_Hint->transform(), {0, 0, 0}, kHintSeconds);
+}
+
+void Game_UI::Push_Hint() {
+  if (HintPopup) HintPopup->Push_PopOpen("");
 }

@@ -2,6 +2,7 @@
 // (the bag) or the capsule panel, swapped by a switch button, and the hint button, which waits
 // above the screen's top edge until the hint book has been found.
 #pragma once
+#include "game/PopContents.h"
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Reflect.h"
@@ -27,6 +28,8 @@ class Game_UI : public nw::Component {
   // Two looks of the hint button: the book with its purple stone, and without it once the stone
   // has been taken ("GetInuStoneC").
   nw::Ref<nw::GameObject> btnStoneA, btnStoneB;
+  // The popup the hint button opens (the hint offer), set where the scene has it.
+  nw::Ref<PopContents> HintPopup;
   // Held for the scene; this class does not use them.
   nw::Ref<nw::GameObject> HomeView, btn_ZoomOut;
   bool bSwitch = false;  // the capsule panel is up
@@ -41,6 +44,8 @@ class Game_UI : public nw::Component {
   void StartSetPanel(int i);
   // Slides the hint button into view.
   void HintBookView();
+  // The hint button's click.
+  void Push_Hint();
 
   // The screen UI of the running scene ("UI"), or nullptr.
   static Game_UI* OnScene();

@@ -455,9 +455,11 @@ TEST_F(BagTest, HintButtonWaitsAboveTheScreenUntilTheBookThenSlidesInOverHalfASe
   d().Advance(0.26);
   EXPECT_FLOAT_EQ(LocalY(hint), 0);
 
-  // The next load has it in place from the start.
+  // The next load has it in place from the start, and it opens the hint popup.
   Start();
   EXPECT_FLOAT_EQ(LocalY(hint), 0);
+  ASSERT_TRUE(d().Tap(hint));
+  EXPECT_TRUE(d().IsActive(Game_Pop_Look::kPopLookPath));
   EXPECT_TRUE(d().IsActive(hint + "/StoneA"));
   EXPECT_FALSE(d().IsActive(hint + "/StoneB"));
 }
