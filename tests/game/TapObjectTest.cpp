@@ -124,6 +124,14 @@ class TapObjectTest : public testing::Test {
     d().Advance(0.4);  // the bubble fades out
   }
   bool RemarkShown() { return Shown("Word/Word"); }
+  // What the boy of a character area plays, and whether his surprise mark is up.
+  std::string BoyState(const std::string& area) {
+    auto* animator = Get<nw::Animator>(area + "/boy/Defo");
+    return animator ? animator->currentState() : "";
+  }
+  bool Surprised(const std::string& area) {
+    return Shown(area + "/boy/zero_Emotion/Emotion_Boy_.Exclamation");
+  }
 
   nwtest::TempSaveDir dir_;
   std::string saveDir_ = dir_.str();
@@ -496,7 +504,7 @@ TEST_F(TapObjectTest, AnAutoRemarkComesOnceEachTimeItsObjectIsSwitchedOn) {
 
 // Doors and the ladder -----------------------------------------------------------------------
 
-TEST_F(TapObjectTest, DoorsBringTheirCharactersInAndTheDogRoomDoorKnowsTheFirstEntry) {
+TEST_F(TapObjectTest, DoorsBringTheirCharactersInAndTheBoySeesTensukeAtTheFirstDogRoomEntry) {
   struct Case {
     const char* door;
     const char* area;
@@ -525,11 +533,32 @@ TEST_F(TapObjectTest, DoorsBringTheirCharactersInAndTheDogRoomDoorKnowsTheFirstE
     d().Advance(0.06);
     EXPECT_EQ(Played("se_door_open"), 1);
 
+    // The boy walks in through the door (code 5 and 7 alike) ...
+    d().Advance(1 - c.soundAfter - 0.03);
+    EXPECT_EQ(BoyState(c.area), "boy_Walk_Front");
+    EXPECT_FALSE(Surprised(c.area));
+    // ... and at the first entry into the dog room he then sees Tensuke (code 7).
+    d().Advance(1);
+    EXPECT_EQ(Surprised(c.area), c.firstDogEntry);
+    EXPECT_EQ(BoyState(c.area) == "boy_Action_DogLook", c.firstDogEntry);
+
     // A second tap while the characters are here changes nothing.
     ASSERT_TRUE(d().Tap(c.door));
     d().Advance(0.5);
     EXPECT_EQ(Played("se_door_open"), 1);
+    EXPECT_EQ(Surprised(c.area), c.firstDogEntry);
   }
+}
+
+TEST_F(TapObjectTest, TheLadderBringsTheCharactersInClimbing) {
+  ASSERT_TRUE(d().Tap("Room/Ladder"));
+  d().Advance(0.75);  // the climb shows from 0.6 s to 0.9 s
+  EXPECT_TRUE(Shown("Room/Floor/Area_Loft"));
+  EXPECT_EQ(BoyState("Room/Floor/Area_Loft"), "boy_Action_Ladder");
+  ASSERT_TRUE(d().Tap("Room/Door"));
+  d().Advance(1);
+  EXPECT_FALSE(Shown("Room/Floor/Area_Loft"));
+  EXPECT_EQ(BoyState("Room/Floor/Area_Room"), "boy_Walk_Front");
 }
 
 TEST_F(TapObjectTest, EnteringByADoorOrTheLadderSendsTheOtherCharactersAway) {
