@@ -1,0 +1,44 @@
+#include "economy/WanCoin_Add.h"
+
+#include "economy/CoinCounter.h"
+#include "platform/Tween.h"
+
+NW_REGISTER_COMPONENT(WanCoin_Add)
+
+void WanCoin_Add::Reflect(nw::Reflector& r) {
+  r.Field("HeaderCoin", HeaderCoin);
+  r.Field("PopCoin", PopCoin);
+  r.Field("BarWanCoin", BarWanCoin);
+  r.Field("NotTouch", NotTouch);
+}
+
+void WanCoin_Add::Awake() {
+  if (HeaderCoin) v3CoinPos = HeaderCoin->transform().position();
+}
+
+void WanCoin_Add::Start() {
+  if (NotTouch) NotTouch->SetActive(true);
+  StartCoroutine(Run());
+}
+
+nw::Co WanCoin_Add::Run() {
+  co_await nw::Wait(kFlightDelay);
+  Flight();
+}
+
+void WanCoin_Add::Flight() {
+  if (!PopCoin) return;
+  nw::Transform& coin = PopCoin->transform();
+  nw::Ref<WanCoin_Add> self(this);
+  nw::DOSequence()
+      .Append(nw::DOMove(coin, v3CoinPos, kFlightSeconds))
+      .Join(nw::DOScale(coin, nw::Vec3{1, 1, 1}, kFlightSeconds))
+      .OnComplete([self] {
+        if (!self) return;
+        if (CoinCounter* counter =
+                self->BarWanCoin ? self->BarWanCoin->GetComponent<CoinCounter>() : nullptr)
+          counter->SendCoin(1);
+        if (self->NotTouch) self->NotTouch->SetActive(false);
+        if (self->PopCoin) self->PopCoin->SetActive(false);
+      });
+}
