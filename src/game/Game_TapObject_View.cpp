@@ -1,5 +1,6 @@
 #include "game/Game_TapObject_View.h"
 
+#include "core/M_Data.h"
 #include "game/Game_Pop_Look.h"
 #include "game/Game_UI.h"
 #include "game/PopContents.h"
@@ -13,6 +14,7 @@ NW_REGISTER_COMPONENT(Game_TapObject_View)
 void Game_TapObject_View::Reflect(nw::Reflector& r) {
   r.Field("UnlockStoryName", UnlockStoryName);
   r.Field("PrefabName", PrefabName);
+  r.Field("ViewStoryName", ViewStoryName);
   r.Method("Push_Action", [this] { Push_Action(); });
 }
 
@@ -28,6 +30,8 @@ void Game_TapObject_View::Start() {
 
 void Game_TapObject_View::Push_Action() {
   if (!UnlockStoryName.empty() && tapobj::StoryFlag(UnlockStoryName)) return;
+  if (!ViewStoryName.empty() && !tapobj::StoryFlag(ViewStoryName) && M_Data::instance)
+    M_Data::instance->Save_Story_UnLock(ViewStoryName);
   Game_Pop_Look::sssPopLookPrefabName = PrefabName;
   nw::GameObject* pop = tapobj::FindUnderRoot(world(), "Pop_Look", "Pop_Look");
   if (auto* look = pop ? pop->GetComponent<PopContents>() : nullptr) look->Push_PopOpen("");

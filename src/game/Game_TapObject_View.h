@@ -12,6 +12,7 @@ class Game_TapObject_View : public nw::Component {
  public:
   std::string UnlockStoryName;  // empty: always; else offered only until this flag is set
   std::string PrefabName;       // close-up template under "UI_Zoom/"
+  std::string ViewStoryName;    // optional story flag saved when the close-up is first opened
 
   void Reflect(nw::Reflector& r) override;
   void Awake() override;

@@ -8,6 +8,7 @@
 
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "game/GameSceneSupport.h"
 #include "game/Game_Zoom.h"
 #include "game/Game_Zoom_Furniture.h"
 #include "game/Game_Zoom_Rooms.h"
@@ -37,7 +38,7 @@ class HouseNavigation : public testing::Test {
   void SetUp() override {
     ResetStatics();
     driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
-    ASSERT_TRUE(driver_->LoadScene("Game"));
+    ASSERT_TRUE(nwtest::LoadGameWithoutOpening(*driver_));
     zoom_ = d().Find(kView)->GetComponent<Game_Zoom>();
     ASSERT_NE(zoom_, nullptr);
   }
@@ -228,7 +229,7 @@ class HouseDrag : public HouseNavigation {
   void OpenScroll() {
     Flag("ViewMap");
     Flag("ScrollCrypt");
-    ASSERT_TRUE(d().LoadScene("Game"));
+    ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d()));
     zoom_ = Find(kView)->GetComponent<Game_Zoom>();
   }
 };

@@ -7,6 +7,7 @@
 
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "game/GameSceneSupport.h"
 #include "game/Game_Doors_Ani.h"
 #include "game/Game_TapScroll.h"
 #include "game/Game_Zoom.h"
@@ -79,7 +80,7 @@ TEST_F(HouseParts, TheDragHintShowsOnTheHouseLevelWhileTheCryptWaitsToBeScrolled
   Load("Game", false);
   M_Data::instance->Save_Story_UnLock("ViewMap");
   M_Data::instance->Save_Story_UnLock("ScrollCrypt");
-  ASSERT_TRUE(d().LoadScene("Game"));
+  ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d()));
   auto* zoom = Find("Asset/HomeView")->GetComponent<Game_Zoom>();
   const std::string hint = "Asset/HomeView/gr_Scroll";
   EXPECT_FALSE(d().IsActive(hint));

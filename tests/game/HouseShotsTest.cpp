@@ -9,6 +9,7 @@
 
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "game/GameSceneSupport.h"
 #include "platform/App.h"
 #include "platform/Driver.h"
 #include "platform/TempSaveDir.h"
@@ -25,7 +26,7 @@ TEST(HouseShots, HouseRoomsAndFurniture) {
     EXPECT_TRUE(nw::CaptureScreen(d.world(), d.world().screenWidth(), d.world().screenHeight(),
                                   std::string(out) + "/" + name + ".png"));
   };
-  ASSERT_TRUE(d.LoadScene("Game"));
+  ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d));
   shot("house");
   const std::string flags = std::getenv("NW_SHOT_FLAGS") ? std::getenv("NW_SHOT_FLAGS") : "";
   for (size_t at = 0; at < flags.size();) {
@@ -34,7 +35,7 @@ TEST(HouseShots, HouseRoomsAndFurniture) {
     M_Data::instance->Save_Story_UnLock(flags.substr(at, comma - at));
     at = comma + 1;
   }
-  ASSERT_TRUE(d.LoadScene("Game"));
+  ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d));
   shot("house_flags");
   // NW_SHOT_ROOMS: rooms to zoom into ("Moon,Dia"), NW_SHOT_FURNITURE: the letter of the
   // furniture to zoom into in each.
@@ -51,7 +52,7 @@ TEST(HouseShots, HouseRoomsAndFurniture) {
     shot("room_" + room);
     ASSERT_TRUE(d.Tap(button + "/btn_ObjZoom_" + furniture));
     shot("furniture_" + room + "_" + furniture);
-    ASSERT_TRUE(d.LoadScene("Game"));
+    ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d));
   }
   M_Static::NowRoom.reset();
   M_Static::NowFurniture.reset();

@@ -8,6 +8,7 @@
 
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "game/GameSceneSupport.h"
 #include "game/Game_BagItem.h"
 #include "game/Game_Lock_Filter.h"
 #include "game/Game_Zoom.h"
@@ -30,7 +31,7 @@ class LockFilter : public testing::Test {
     M_Static::NowFurniture.reset();
     M_Static::bScrollAction = false;
     driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
-    ASSERT_TRUE(driver_->LoadScene("Game"));
+    ASSERT_TRUE(nwtest::LoadGameWithoutOpening(*driver_));
   }
   void TearDown() override {
     driver_.reset();
@@ -39,7 +40,7 @@ class LockFilter : public testing::Test {
   // Saves flags and starts the scene again, as a later session would find them.
   void Reload(std::initializer_list<const char*> flags) {
     for (const char* f : flags) M_Data::instance->Save_Story_UnLock(f);
-    ASSERT_TRUE(d().LoadScene("Game"));
+    ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d()));
   }
 
   nw::Driver& d() { return *driver_; }

@@ -1,0 +1,186 @@
+// The game played from a fresh installation as a player would, only through taps on the screen:
+// splash, title, prologue, the waking scene, the Moon room's gimmicks, the Moon door, and the
+// Clover door opened with the Clover key. The story flags and the bag are checked after each step.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/M_Data.h"
+#include "core/M_Static.h"
+#include "game/Game_BagItem.h"
+#include "platform/Driver.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/TempSaveDir.h"
+#include "platform/World.h"
+
+namespace {
+
+const std::string kMoon = "Asset/HomeView/gr_Moon/btn_RoomZoom";
+const std::string kDesk = kMoon + "/btn_ObjZoom_A";
+const std::string kShelf = kMoon + "/btn_ObjZoom_B";
+const std::string kBed = kMoon + "/btn_ObjZoom_C";
+const std::string kBack = "UI/SafeArea/Header/btn_ZoomOut";
+const std::string kLook = "Pop_Look/Pop_Look";
+const std::string kGetItem = "Pop_Item/Pop_GetItemView";
+const std::string kBagPanel = "UI_F/SafeArea/Footer/FooterBer/gr_ItemPanel";
+
+class Walkthrough : public testing::Test {
+ protected:
+  void SetUp() override {
+    M_Static::iWord = 0;
+    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
+  }
+  void TearDown() override { driver_.reset(); }
+
+  nw::Driver& d() { return *driver_; }
+  M_Data& data() { return *M_Data::instance; }
+  std::string Scene() { return d().world().activeScene(); }
+
+  bool Story(const std::string& f) {
+    auto m = data().Data_Story_UnLock();
+    auto it = m.find(f);
+    return it != m.end() && it->second;
+  }
+  bool Speak(const std::string& f) {
+    auto m = data().Data_Speak_UnLock();
+    auto it = m.find(f);
+    return it != m.end() && it->second;
+  }
+  std::vector<std::string> Bag() {
+    std::vector<std::string> out;
+    for (auto& [slot, item] : data().Data_Item_Bag()) out.push_back(item);
+    return out;
+  }
+  bool ButtonReady(const std::string& path) {
+    nw::GameObject* go = d().Find(path);
+    if (!go || !go->activeInHierarchy()) return false;
+    auto* b = go->GetComponent<nw::Button>();
+    nw::Vec2 px;
+    return (!b || b->interactable) && d().ScreenCenter(go, px);
+  }
+  // Waits until the thing can be tapped (shown, and its button on), then taps it.
+  void TapWhenReady(const std::string& path, double timeout = 10) {
+    ASSERT_TRUE(d().RunUntil([&] { return ButtonReady(path); }, timeout)) << path;
+    d().Advance(0.4);  // let it settle where it stops moving
+    ASSERT_TRUE(d().Tap(path)) << path;
+    d().Advance(0.5);
+  }
+  // Reads every page of the remark that shows within `timeout` seconds, tapping each away.
+  // The word bubble is the object "Word", wherever the scene puts it.
+  std::string Bubble() {
+    nw::GameObject* word = d().world().Find("Word");
+    return word ? word->Path() + "/Word" : "Word/Word";
+  }
+  std::vector<std::string> ReadWords(double timeout = 10) {
+    std::vector<std::string> pages;
+    const std::string bubble = Bubble();
+    if (!d().RunUntil([&] { return d().IsActive(bubble); }, timeout)) return pages;
+    auto* next = d().Find(bubble + "/Next")->GetComponent<nw::Button>();
+    while (d().IsActive(bubble)) {
+      if (!d().RunUntil([&] { return next->interactable; }, 10)) break;
+      pages.push_back(d().TextOf(bubble + "/Bubble/WordText"));
+      d().Tap(bubble + "/Next");
+      d().Advance(0.4);
+    }
+    return pages;
+  }
+  void TakeTheItem(const std::string& item) {
+    ASSERT_TRUE(d().RunUntil([&] { return d().IsActive(kGetItem); }, 3)) << item;
+    d().Advance(0.5);
+    TapWhenReady(kGetItem + "/Close");
+  }
+  void CloseCloseUp() { TapWhenReady(kLook + "/Close"); }
+  void SelectInBag(const std::string& item) {
+    std::vector<std::string> bag = Bag();
+    for (size_t i = 0; i < bag.size(); ++i)
+      if (bag[i] == item) {
+        TapWhenReady(kBagPanel + "/Slot_" + std::to_string(i) + "/btn_Item");
+        return;
+      }
+    FAIL() << item << " is not in the bag";
+  }
+
+  nwtest::TempSaveDir dir_;
+  std::unique_ptr<nw::Driver> driver_;
+};
+
+TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
+  // Splash, then the title with the first-start bonus.
+  ASSERT_TRUE(d().LoadScene("Splash"));
+  ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Title"; }, 15));
+  TapWhenReady("Canvas/Pops/PopBonus/OK", 10);
+  EXPECT_EQ(data().Data_WanCoin(), 5);
+
+  // The start button leads into the prologue, which the player reads to its end.
+  TapWhenReady("Canvas/SafeArea/Buttons/btnGameStart");
+  ASSERT_TRUE(d().RunUntil([&] { return Scene() == "xPrologue"; }, 5));
+  for (int guard = 0; guard < 40 && Scene() == "xPrologue"; ++guard) ReadWords(15);
+  ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Game"; }, 20));
+
+  // The waking scene in the Moon room: two remarks, then the boy is up and the room is free.
+  EXPECT_EQ(ReadWords(), (std::vector<std::string>{"わんわん！", "...", "コロタの声が聞こえる…"}));
+  EXPECT_EQ(ReadWords(20).size(), 6u);
+  ASSERT_TRUE(d().RunUntil([&] { return Speak("StoryFirst"); }, 5));
+  EXPECT_FALSE(d().IsActive("Event/BlackPanel"));
+
+  // The hint book on the desk.
+  TapWhenReady(kDesk);
+  TapWhenReady(kDesk + "/HintBook");
+  EXPECT_TRUE(Story("GetHintBook"));
+  EXPECT_EQ(ReadWords().size(), 3u);
+  d().Advance(2);
+  EXPECT_FALSE(d().IsActive("Event/BlackPanel"));
+
+  // The memo over the desk: its front, then what the wall under it shows.
+  TapWhenReady(kDesk + "/Memo");
+  EXPECT_TRUE(Story("ViewMoonMemo"));
+  TapWhenReady(kLook + "/Moon_Memo/Memo_F");
+  EXPECT_TRUE(d().IsActive(kLook + "/Moon_Memo/Memo_B"));
+  CloseCloseUp();
+  TapWhenReady(kBack);
+
+  // The box on the shelf: moon, star, cloud gives the Clover key.
+  TapWhenReady(kShelf);
+  TapWhenReady(kShelf + "/Box");
+  EXPECT_TRUE(Story("ViewMoonBox"));
+  for (int b : {1, 3, 4}) TapWhenReady(kLook + "/Moon_Box/Close/btn_" + std::to_string(b));
+  EXPECT_TRUE(Story("MoonBoxUnlockA"));
+  TakeTheItem("Key_Clover");
+  EXPECT_TRUE(Story("GetCloverKey"));
+  EXPECT_EQ(Bag()[0], "Key_Clover");
+  CloseCloseUp();
+  TapWhenReady(kBack);
+
+  // The Moon key by the bed.
+  TapWhenReady(kBed);
+  TapWhenReady(kBed + "/Key_Moon");
+  TakeTheItem("Key_Moon");
+  EXPECT_TRUE(Story("GetMoonKey"));
+  EXPECT_EQ(Bag()[1], "Key_Moon");
+  TapWhenReady(kBack);
+
+  // The door, with the Moon key selected in the bag.
+  SelectInBag("Key_Moon");
+  TapWhenReady(kMoon + "/btn_Door");
+  EXPECT_TRUE(Story("DoorMoonOpen"));
+  EXPECT_EQ(ReadWords(), std::vector<std::string>{"カギが開いたみたい"});
+  EXPECT_EQ(ReadWords(), (std::vector<std::string>{"扉がいっぱいある…",
+                                                   "次の部屋に入るには\n専用のカギが必要そう"}));
+  EXPECT_EQ(Bag()[1], "null");
+
+  // Back on the house level the other doors have appeared: the Clover key opens the Clover room.
+  SelectInBag("Key_Clover");
+  TapWhenReady("Asset/HomeView/gr_Clover/Lock_Filter/Button_Filter");
+  EXPECT_TRUE(Story("DoorCloverOpen"));
+  EXPECT_EQ(Bag()[0], "null");
+  ASSERT_TRUE(
+      d().RunUntil([&] { return !d().IsActive("Asset/HomeView/gr_Clover/Lock_Filter"); }, 5));
+  TapWhenReady("Asset/HomeView/gr_Clover/btn_RoomZoom");
+  EXPECT_EQ(M_Static::NowZoom, "Room");
+}
+
+}  // namespace
