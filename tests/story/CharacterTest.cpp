@@ -394,6 +394,37 @@ TEST_F(CharacterTest, AFadeInAskedForWhileAnAreaHidesDoesNotKeepItShown) {
   EXPECT_TRUE(Area(kAreaB)->activeSelf());
 }
 
+TEST_F(CharacterTest, TheDogRoomDoorShowsTheBoyTensukeOnlyTheFirstTime) {
+  ASSERT_TRUE(d().Tap("Canvas/RoomButtonB"));  // the dog room's door, "RoomDog" not yet shown
+  d().Advance(0.3);
+  EXPECT_FALSE(Area(kAreaA)->activeSelf());
+  ASSERT_TRUE(Area(kAreaB)->activeSelf());
+  nw::GameObject* mark = Child(Who::Boy, kAreaB)->Find(Animation_Boy::kMarkPath);
+  d().Advance(1.45);
+  EXPECT_TRUE(mark->activeSelf());
+  // The room's remark comes and is read through.
+  for (int i = 0; i < 40 && !M_Data::instance->Data_Speak_UnLock()["RoomDog"]; ++i)
+    d().Advance(0.5);
+  for (int i = 0; i < 40 && d().IsActive("Canvas/Word/Word"); ++i) {
+    d().Tap("Canvas/Word/Word/Next");
+    d().Advance(2);
+  }
+  ASSERT_FALSE(d().IsActive("Canvas/Word/Word"));
+
+  EXPECT_EQ(Played("se_exclamation"), 1);
+
+  EnterThroughDoor(kAreaA);
+  d().Advance(1);
+  ASSERT_FALSE(Area(kAreaB)->activeSelf());
+  ASSERT_TRUE(d().Tap("Canvas/RoomButtonB"));
+  d().Advance(0.7);
+  EXPECT_EQ(State(Who::Boy, kAreaB), "boy_Walk_Front");
+  d().Advance(1.3);
+  EXPECT_EQ(State(Who::Boy, kAreaB), "boy_Wait_b");  // the plain door entry: no surprise
+  EXPECT_FLOAT_EQ(mark->GetComponent<nw::SpriteRenderer>()->color.a, 0);
+  EXPECT_EQ(Played("se_exclamation"), 1);
+}
+
 // Tensuke ---------------------------------------------------------------------------------------
 
 TEST_F(CharacterTest, TensukeShowsOnceFreedEachTimeHisAreaBecomesActive) {
