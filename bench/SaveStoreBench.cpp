@@ -114,7 +114,14 @@ void BM_RawSqliteUpsertMap94(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteUpsertMap94)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// M_Data on a store of its own in a throw-away world, as the game runs it.
+// Both sides on disk (disk:1), as the game saves, where the file system's flush of each commit
+// dominates; or both in memory (disk:0), which leaves our own work against SQLite's.
+bool OnDisk(const benchmark::State& state) {
+  return state.range(0) != 0;
+}
+
+// M_Data on a store of its own in a throw-away world, as the game runs it (an empty path: a
+// store in memory).
 struct GameData {
   explicit GameData(const fs::path& file) : store(file) {
     M_Data::SetStore(&store);
@@ -132,10 +139,15 @@ struct GameData {
 // upsert of the bytes M_Data writes. Medians of the two, taken in turn, and their ratio.
 void BM_SaveStoryUnLockVsRawUpsert(benchmark::State& state) {
   bench::TempDir dir("story");
-  GameData game(dir.path() / nw::SaveStore::kFileName);
+  const fs::path file = dir.path() / nw::SaveStore::kFileName;
+  {
+    GameData first(file);
+    first.data->Save_Story_UnLock("GetMoonKey");
+  }
+  const std::vector<Row> rows = StoredRows(file, {kKey});
+  GameData game(OnDisk(state) ? file : fs::path());
+  RawStore raw(OnDisk(state) ? dir.path() / "raw.sqlite3" : fs::path(":memory:"));
   game.data->Save_Story_UnLock("GetMoonKey");
-  const std::vector<Row> rows = StoredRows(dir.path() / nw::SaveStore::kFileName, {kKey});
-  RawStore raw(dir.path() / "raw.sqlite3");
   bench::Paired paired;
   for (auto _ : state)
     paired.Iteration(
@@ -143,21 +155,30 @@ void BM_SaveStoryUnLockVsRawUpsert(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(raw.Write(rows.front())); });
   paired.Report(state, "mdata", "raw");
 }
-BENCHMARK(BM_SaveStoryUnLockVsRawUpsert)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveStoryUnLockVsRawUpsert)
+    ->ArgName("disk")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole NewGame (six keys, six transactions) against the six bare upserts of its bytes.
 void BM_NewGameVsRawUpserts(benchmark::State& state) {
   bench::TempDir dir("newgame");
-  GameData game(dir.path() / nw::SaveStore::kFileName);
-  game.data->NewGame();
+  const fs::path file = dir.path() / nw::SaveStore::kFileName;
+  {
+    GameData first(file);
+    first.data->NewGame();
+  }
   const std::vector<Row> rows =
-      StoredRows(dir.path() / nw::SaveStore::kFileName,
-                 std::vector<std::string>(std::begin(kNewGameKeys), std::end(kNewGameKeys)));
+      StoredRows(file, std::vector<std::string>(std::begin(kNewGameKeys), std::end(kNewGameKeys)));
   if (rows.size() != std::size(kNewGameKeys)) {
     state.SkipWithError("NewGame did not write the keys it should");
     return;
   }
-  RawStore raw(dir.path() / "raw.sqlite3");
+  GameData game(OnDisk(state) ? file : fs::path());
+  RawStore raw(OnDisk(state) ? dir.path() / "raw.sqlite3" : fs::path(":memory:"));
+  game.data->NewGame();
   bench::Paired paired;
   for (auto _ : state)
     paired.Iteration(
@@ -167,6 +188,11 @@ void BM_NewGameVsRawUpserts(benchmark::State& state) {
         });
   paired.Report(state, "mdata", "raw");
 }
-BENCHMARK(BM_NewGameVsRawUpserts)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewGameVsRawUpserts)
+    ->ArgName("disk")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
