@@ -152,7 +152,10 @@ TEST_F(CharacterTest, UnknownCodesChangeNothing) {
     const std::string state = State(w);
     const nw::Vec3 pos = Child(w)->transform().localPosition();
     const bool flip = Sprite(w).flipX;
-    for (int code : {0, -1, 8, 10, 79, 81, 89, 92, 100}) {
+    // Codes no controller knows, and for the dogs the boy's own codes.
+    std::vector<int> codes = {0, -1, 8, 10, 79, 81, 89, 92, 100};
+    if (w != Who::Boy) codes.insert(codes.end(), {3, 4, 7, 80});
+    for (int code : codes) {
       SCOPED_TRACE(std::string(ChildName(w)) + " code " + std::to_string(code));
       Controller(w).AniControl(code);
       EXPECT_EQ(State(w), state);
