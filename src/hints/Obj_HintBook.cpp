@@ -69,6 +69,9 @@ void Obj_HintBook::Push_Get() {
   if (xImage) {
     xImage->SetActive(true);
     xImage->transform().SetLocalScale({0.1f, 0.1f, 1});
+    // A sequence that has run (the empty one made at creation ends at once) takes no more
+    // steps, so each animation of the book gets a new one.
+    ItemAni = nw::DOSequence();
     ItemAni.Append(
         nw::DOScale(xImage->transform(), {0.5f, 0.5f, 0.5f}, 0.2f).SetEase(nw::Ease::OutBack));
   }
@@ -116,6 +119,7 @@ nw::Co Obj_HintBook::BookAction() {
   if (ActionOFF) ActionOFF->SetActive(false);
   if (xImage) {
     nw::Ref<nw::GameObject> image = xImage;
+    ItemAni = nw::DOSequence();
     ItemAni.Append(nw::DOLocalMoveY(xImage->transform(), 130, 0.8f).SetEase(nw::Ease::InBack));
     if (nw::Image* img = xImage->GetComponent<nw::Image>())
       ItemAni.Join(nw::DOFade(*img, 0.3f, 0.8f).SetEase(nw::Ease::InQuart));

@@ -3,14 +3,18 @@
 // Clover door opened with the Clover key. The story flags and the bag are checked after each step.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/AdTestSupport.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "game/Game_BagItem.h"
+#include "hints/Game_HintText.h"
+#include "platform/App.h"
 #include "platform/Driver.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -104,6 +108,13 @@ class Walkthrough : public testing::Test {
     FAIL() << item << " is not in the bag";
   }
 
+  // With NW_SHOT_DIR set, the screen at this step is written there as <name>.png, to look at.
+  void Shot(const std::string& name) {
+    const char* out = std::getenv("NW_SHOT_DIR");
+    if (out && *out)
+      nw::CaptureScreen(d().world(), 750, 1624, std::string(out) + "/" + name + ".png");
+  }
+
   nwtest::TempSaveDir dir_;
   std::unique_ptr<nw::Driver> driver_;
 };
@@ -112,33 +123,66 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
   // Splash, then the title with the first-start bonus.
   ASSERT_TRUE(d().LoadScene("Splash"));
   ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Title"; }, 15));
+  d().RunUntil([&] { return d().IsActive("Canvas/Pops/PopBonus"); }, 10);
+  d().Advance(0.6);
+  Shot("01_title_bonus");
   TapWhenReady("Canvas/Pops/PopBonus/OK", 10);
   EXPECT_EQ(data().Data_WanCoin(), 5);
 
   // The start button leads into the prologue, which the player reads to its end.
   TapWhenReady("Canvas/SafeArea/Buttons/btnGameStart");
   ASSERT_TRUE(d().RunUntil([&] { return Scene() == "xPrologue"; }, 5));
-  for (int guard = 0; guard < 40 && Scene() == "xPrologue"; ++guard) ReadWords(15);
+  for (int guard = 0; guard < 40 && Scene() == "xPrologue"; ++guard) {
+    if (guard == 3 || guard == 9 || guard == 13) Shot("02_prologue_" + std::to_string(guard));
+    ReadWords(15);
+  }
   ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Game"; }, 20));
 
   // The waking scene in the Moon room: two remarks, then the boy is up and the room is free.
   EXPECT_EQ(ReadWords(), (std::vector<std::string>{"わんわん！", "...", "コロタの声が聞こえる…"}));
+  d().Advance(8);
+  Shot("03_waking");
   EXPECT_EQ(ReadWords(20).size(), 6u);
   ASSERT_TRUE(d().RunUntil([&] { return Speak("StoryFirst"); }, 5));
   EXPECT_FALSE(d().IsActive("Event/BlackPanel"));
 
   // The hint book on the desk.
   TapWhenReady(kDesk);
+  Shot("04_desk");
   TapWhenReady(kDesk + "/HintBook");
+  Shot("05_hint_book");
   EXPECT_TRUE(Story("GetHintBook"));
   EXPECT_EQ(ReadWords().size(), 3u);
   d().Advance(2);
   EXPECT_FALSE(d().IsActive("Event/BlackPanel"));
 
+  // With the book the hint button has come into view: a video buys the hint of the box, and a
+  // second one its answer; the book keeps both.
+  const std::string hints = "Pop_Hint/";
+  TapWhenReady("UI/SafeArea/Header/HintSpot/btn_Hint");
+  ASSERT_TRUE(nwtest::WatchRewardedVideo(d(), hints + "PopHint/btn_Video"));
+  ASSERT_TRUE(d().RunUntil([&] { return d().IsActive(hints + "PopHintView"); }, 5));
+  Game_HintText texts;
+  EXPECT_EQ(d().TextOf(hints + "PopHintView/HintText"), texts.GimmickHint(1));
+  Shot("05b_hint");
+  ASSERT_TRUE(nwtest::WatchRewardedVideo(d(), hints + "PopHintView/btn_Answer"));
+  ASSERT_TRUE(d().RunUntil([&] { return d().IsActive(hints + "PopAnswer/Panel/1"); }, 5));
+  EXPECT_EQ(d().TextOf(hints + "PopAnswer/Panel/1/txt_Answer"), texts.GimmickAnswer(1));
+  Shot("05c_answer");
+  TapWhenReady(hints + "PopAnswer/Close");
+  TapWhenReady("UI/SafeArea/Header/HintSpot/btn_Hint");
+  TapWhenReady(hints + "PopHint/btn_Book");
+  EXPECT_TRUE(d().IsActive(hints + "PopMemo/Scroll/Contents/1"));
+  EXPECT_FALSE(d().IsActive(hints + "PopMemo/Scroll/Contents/1/txt_Clear"));
+  Shot("05d_book");
+  TapWhenReady(hints + "PopMemo/Close");
+
   // The memo over the desk: its front, then what the wall under it shows.
   TapWhenReady(kDesk + "/Memo");
   EXPECT_TRUE(Story("ViewMoonMemo"));
+  Shot("06_memo_front");
   TapWhenReady(kLook + "/Moon_Memo/Memo_F");
+  Shot("07_memo_back");
   EXPECT_TRUE(d().IsActive(kLook + "/Moon_Memo/Memo_B"));
   CloseCloseUp();
   TapWhenReady(kBack);
@@ -149,6 +193,8 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
   EXPECT_TRUE(Story("ViewMoonBox"));
   for (int b : {1, 3, 4}) TapWhenReady(kLook + "/Moon_Box/Close/btn_" + std::to_string(b));
   EXPECT_TRUE(Story("MoonBoxUnlockA"));
+  d().Advance(0.8);
+  Shot("08_clover_key");
   TakeTheItem("Key_Clover");
   EXPECT_TRUE(Story("GetCloverKey"));
   EXPECT_EQ(Bag()[0], "Key_Clover");
@@ -157,6 +203,7 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
 
   // The Moon key by the bed.
   TapWhenReady(kBed);
+  Shot("09_bed");
   TapWhenReady(kBed + "/Key_Moon");
   TakeTheItem("Key_Moon");
   EXPECT_TRUE(Story("GetMoonKey"));
@@ -165,12 +212,15 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
 
   // The door, with the Moon key selected in the bag.
   SelectInBag("Key_Moon");
+  Shot("10_key_selected");
   TapWhenReady(kMoon + "/btn_Door");
   EXPECT_TRUE(Story("DoorMoonOpen"));
   EXPECT_EQ(ReadWords(), std::vector<std::string>{"カギが開いたみたい"});
   EXPECT_EQ(ReadWords(), (std::vector<std::string>{"扉がいっぱいある…",
                                                    "次の部屋に入るには\n専用のカギが必要そう"}));
   EXPECT_EQ(Bag()[1], "null");
+  d().Advance(1.5);
+  Shot("11_doors");
 
   // Back on the house level the other doors have appeared: the Clover key opens the Clover room.
   SelectInBag("Key_Clover");
@@ -181,6 +231,8 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
       d().RunUntil([&] { return !d().IsActive("Asset/HomeView/gr_Clover/Lock_Filter"); }, 5));
   TapWhenReady("Asset/HomeView/gr_Clover/btn_RoomZoom");
   EXPECT_EQ(M_Static::NowZoom, "Room");
+  d().Advance(1);
+  Shot("12_clover_room");
 }
 
 }  // namespace
