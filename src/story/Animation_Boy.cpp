@@ -2,6 +2,7 @@
 
 #include "core/M_Audio.h"
 #include "platform/GameObject.h"
+#include "platform/Tween.h"
 #include "platform/UI.h"
 #include "platform/World.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
+#include "platform/Tween.h"
 #include "platform/UI.h"
 #include "platform/anim/Animator.h"
 
@@ -36,26 +37,9 @@ void Animation_Character::ObjectHide() {
   });
 }
 
-void Animation_Character::ForArea(nw::GameObject* area,
-                                  const std::function<void(Animation_Character&)>& fn) {
-  if (!area) return;
-  for (Animation_Character* c : area->GetComponents<Animation_Character>()) fn(*c);
-}
-
-void Animation_Character::AreaCode(nw::GameObject* area, int code) {
-  ForArea(area, [code](Animation_Character& c) { c.AniControl(code); });
-}
-
-bool Animation_Character::FadeCode(int code) {
-  if (code == 90) {
-    FadeTo(0, kFadeOutSeconds);
-    return true;
-  }
-  if (code == 91) {
-    FadeTo(1, kFadeInSeconds);
-    return true;
-  }
-  return false;
+void Animation_Character::FadeCode(int code) {
+  if (code == 90) FadeTo(0, kFadeOutSeconds);
+  if (code == 91) FadeTo(1, kFadeInSeconds);
 }
 
 void Animation_Character::PutBack() {

@@ -8,7 +8,8 @@
 //     tensuke/Defo   (inactive until Tensuke has been freed)
 //
 // Callers drive them with action codes, nearly always on all three controllers of an area in a
-// row; `ForArea` does that. The codes every controller knows:
+// row (each is an Animation_Character, so GetComponents finds the three). The codes every
+// controller knows:
 //   5  back to the start position, in through the door     6  back, in by the ladder
 //   90 fade the sprite out over 0.3 s                       91 fade it in over 0.5 s
 // and the ones only the boy or only the dogs know are listed in their headers. A code a
@@ -17,13 +18,11 @@
 // Sequences run on the area object, so deactivating the area (`ObjectHide`) ends them all;
 // tweens go on. Fades change only the alpha of the sprite colour.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
-#include "platform/Tween.h"
 
 namespace nw {
 class Animator;
@@ -58,18 +57,12 @@ class Animation_Character : public nw::Component {
   // The character's child ("boy", "vizuda" or "tensuke").
   virtual nw::GameObject* Character() const = 0;
 
-  // Calls `fn` on every character controller of an area, in their order on it (boy, Vizuda,
-  // Tensuke in the game's areas). Does nothing for a null area.
-  static void ForArea(nw::GameObject* area, const std::function<void(Animation_Character&)>& fn);
-  // Gives every controller of the area one code.
-  static void AreaCode(nw::GameObject* area, int code);
-
  protected:
   // Fields shared by all three, in the order the scene lists them, with the character child
   // under `childName`.
   void ReflectCharacter(nw::Reflector& r, const char* childName, nw::Ref<nw::GameObject>& child);
-  // Codes 90 and 91; false for any other code.
-  bool FadeCode(int code);
+  // Codes 90 and 91; any other code does nothing.
+  void FadeCode(int code);
   // Puts the character back at vStartPos.
   void PutBack();
   // Plays an animator state (nothing without an animator).

@@ -80,7 +80,7 @@ class CharacterTest : public testing::Test {
   // and its three are given their entry codes in the same frame.
   void EnterThroughDoor(const char* target, int boyCode = 5) {
     for (nw::GameObject* area : d().world().FindGameObjectsWithTag("Character"))
-      Animation_Character::ForArea(area, [](Animation_Character& c) { c.ObjectHide(); });
+      for (Animation_Character* c : area->GetComponents<Animation_Character>()) c->ObjectHide();
     Area(target)->SetActive(true);
     Boy(target).AniControl(boyCode);
     Vizuda(target).AniControl(5);
@@ -391,7 +391,9 @@ TEST_F(CharacterTest, EnteringARoomHidesTheOldAreaAndEndsItsSequences) {
 
 TEST_F(CharacterTest, AFadeInAskedForWhileAnAreaHidesDoesNotKeepItShown) {
   EnterThroughDoor(kAreaB);
-  Animation_Character::AreaCode(Area(kAreaA), 91);  // back from furniture at once
+  // Back from furniture at once.
+  for (Animation_Character* c : Area(kAreaA)->GetComponents<Animation_Character>())
+    c->AniControl(91);
   d().Advance(0.3);
   EXPECT_FALSE(Area(kAreaA)->activeSelf());
   EXPECT_TRUE(Area(kAreaB)->activeSelf());
