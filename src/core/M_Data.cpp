@@ -172,6 +172,21 @@ M_DATA_KEY(float, Fix_DifferenceTime, 0.3f)
 M_DATA_KEY(bool, Fix_FoulPlay, true)
 #undef M_DATA_KEY
 
+namespace {
+bool IsSet(const nw::MapStringBool& flags, const std::string& name) {
+  auto it = flags.find(name);
+  return it != flags.end() && it->second;
+}
+}  // namespace
+
+bool M_Data::StoryFlag(const std::string& name) {
+  return !name.empty() && instance && IsSet(instance->Data_Story_UnLock(), name);
+}
+
+bool M_Data::SpeakFlag(const std::string& name) {
+  return !name.empty() && instance && IsSet(instance->Data_Speak_UnLock(), name);
+}
+
 void M_Data::Save_Story_UnLock(const std::string& s) {
   auto flags = Data_Story_UnLock();
   flags[s] = true;

@@ -20,6 +20,11 @@ class M_Data : public nw::Component {
   // nullptr goes back to the app's). With neither, state lives in memory for this run only.
   static void SetStore(nw::SaveStore* store);
 
+  // Whether a story flag or a speech flag is set; false for an unknown name, an empty one, or
+  // before the data manager exists. Reading never writes a flag.
+  static bool StoryFlag(const std::string& name);
+  static bool SpeakFlag(const std::string& name);
+
   M_Data();
   ~M_Data() override;
   void Awake() override;

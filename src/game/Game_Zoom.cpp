@@ -139,17 +139,11 @@ bool Game_Zoom::CallOn(nw::GameObject* go, const std::string& method) {
 }
 
 bool Game_Zoom::Story(const std::string& flag) {
-  if (!M_Data::instance) return false;
-  auto flags = M_Data::instance->Data_Story_UnLock();
-  auto it = flags.find(flag);
-  return it != flags.end() && it->second;
+  return M_Data::StoryFlag(flag);
 }
 
 bool Game_Zoom::Speak(const std::string& flag) {
-  if (!M_Data::instance) return false;
-  auto flags = M_Data::instance->Data_Speak_UnLock();
-  auto it = flags.find(flag);
-  return it != flags.end() && it->second;
+  return M_Data::SpeakFlag(flag);
 }
 
 void Game_Zoom::CharacterCode(nw::GameObject* area, int code) {

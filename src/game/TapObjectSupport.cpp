@@ -18,11 +18,6 @@ namespace tapobj {
 namespace {
 constexpr float kGiveDelay = 0.3f;
 
-bool IsSet(const nw::MapStringBool& flags, const std::string& name) {
-  auto it = flags.find(name);
-  return it != flags.end() && it->second;
-}
-
 nw::GameObject* FindNamed(nw::GameObject* under, const std::string& name) {
   for (auto& ch : under->children()) {
     if (ch->name == name) return ch.get();
@@ -33,13 +28,11 @@ nw::GameObject* FindNamed(nw::GameObject* under, const std::string& name) {
 }  // namespace
 
 bool StoryFlag(const std::string& name) {
-  if (name.empty() || !M_Data::instance) return false;
-  return IsSet(M_Data::instance->Data_Story_UnLock(), name);
+  return M_Data::StoryFlag(name);
 }
 
 bool SpeakFlag(const std::string& name) {
-  if (name.empty() || !M_Data::instance) return false;
-  return IsSet(M_Data::instance->Data_Speak_UnLock(), name);
+  return M_Data::SpeakFlag(name);
 }
 
 void PlaySE(const nw::SoundClip& clip) {

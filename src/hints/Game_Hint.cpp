@@ -22,13 +22,6 @@ NW_REGISTER_COMPONENT(Game_AnswerView)
 
 namespace {
 
-bool StoryFlag(const std::string& name) {
-  if (!M_Data::instance) return false;
-  auto flags = M_Data::instance->Data_Story_UnLock();
-  auto it = flags.find(name);
-  return it != flags.end() && it->second;
-}
-
 bool Unlocked(const nw::MapIntBool& map, int i) {
   auto it = map.find(i);
   return it != map.end() && it->second;
@@ -99,7 +92,7 @@ void Game_Hint::OnEnable() {
 }
 
 bool Game_Hint::Check(const std::string& s1, const std::string& s2, int i) const {
-  return StoryFlag(s1) && !StoryFlag(s2) && !HintUnlocked(i);
+  return M_Data::StoryFlag(s1) && !M_Data::StoryFlag(s2) && !HintUnlocked(i);
 }
 
 void Game_Hint::HintGet(bool b) {
@@ -236,7 +229,7 @@ void Game_Hint_Paper::HintHide() {
     gameObject().SetActive(false);
     return;
   }
-  if (clear && !StoryFlag(sUnlockClear)) clear->SetActive(false);
+  if (clear && !M_Data::StoryFlag(sUnlockClear)) clear->SetActive(false);
   if (Game_HintText* texts = HintTexts(world()))
     SetChildText(gameObject(), "txt_Hint", texts->GimmickHint(i));
 }

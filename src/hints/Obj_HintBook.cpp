@@ -55,17 +55,11 @@ void Obj_HintBook::Start() {
   if (aniHintBook) aniHintBook->Play("moon_Book_Kirari");
   if (xImage) xImage->SetActive(false);
   if (xLight) xLight->SetActive(false);
-  if (M_Data::instance) {
-    auto flags = M_Data::instance->Data_Story_UnLock();
-    auto it = flags.find(StoryName);
-    if (it != flags.end() && it->second && ActionOFF) ActionOFF->SetActive(false);
-  }
+  if (M_Data::StoryFlag(StoryName) && ActionOFF) ActionOFF->SetActive(false);
 }
 
 void Obj_HintBook::Push_Get() {
-  if (!M_Data::instance) return;
-  auto flags = M_Data::instance->Data_Story_UnLock();
-  if (auto it = flags.find(StoryName); it != flags.end() && it->second) return;
+  if (!M_Data::instance || M_Data::StoryFlag(StoryName)) return;
   if (xImage) {
     xImage->SetActive(true);
     xImage->transform().SetLocalScale({0.1f, 0.1f, 1});

@@ -16,15 +16,6 @@
 
 NW_REGISTER_COMPONENT(FirstEvent)
 
-namespace {
-
-bool Flag(const nw::MapStringBool& flags, const std::string& name) {
-  auto it = flags.find(name);
-  return it != flags.end() && it->second;
-}
-
-}  // namespace
-
 void FirstEvent::Reflect(nw::Reflector& r) {
   r.Field("BlackPanel", BlackPanel);
   r.Field("Area_Character", Area_Character);
@@ -52,7 +43,7 @@ void FirstEvent::Code(int boy, int vizuda) {
 
 void FirstEvent::Start() {
   if (!M_Data::instance) return;
-  if (Flag(M_Data::instance->Data_Story_UnLock(), "DoorMoonOpen")) {
+  if (M_Data::StoryFlag("DoorMoonOpen")) {
     if (aDoor) {
       aDoor->speed = 1;
       aDoor->Play("Open", 0, 0);
@@ -66,7 +57,7 @@ void FirstEvent::Start() {
   if (auto* room = RoomMoon ? RoomMoon->GetComponent<Game_Zoom_Rooms>() : nullptr)
     room->ButtonAction();
   if (Game_Zoom* zoom = Game_Zoom::Find(world())) zoom->ZoomButtonAni(false);
-  if (!Flag(M_Data::instance->Data_Speak_UnLock(), "StoryFirst")) {
+  if (!M_Data::SpeakFlag("StoryFirst")) {
     BackAction();
   } else {
     Code(80, 2);

@@ -420,3 +420,22 @@ TEST(M_DataWithoutStore, KeepsStateInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(M_DataTest, FlagQueriesReadWithoutWritingAndAnswerFalseWithoutData) {
+  EXPECT_FALSE(M_Data::StoryFlag("GetHintBook"));
+  EXPECT_FALSE(M_Data::StoryFlag("NoSuchFlag"));
+  EXPECT_FALSE(M_Data::StoryFlag(""));
+  data_->Save_Story_UnLock("GetHintBook");
+  data_->Save_Speak_UnLock("StoryFirst");
+  EXPECT_TRUE(M_Data::StoryFlag("GetHintBook"));
+  EXPECT_TRUE(M_Data::SpeakFlag("StoryFirst"));
+  EXPECT_FALSE(M_Data::SpeakFlag("GetHintBook")) << "story and speech flags are apart";
+  EXPECT_FALSE(data_->Data_Story_UnLock().contains("NoSuchFlag")) << "a query adds no entry";
+  Stop();
+  EXPECT_FALSE(M_Data::StoryFlag("GetHintBook")) << "no data manager";
+  Start();
+}
+
+}  // namespace

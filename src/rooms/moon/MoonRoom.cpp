@@ -24,10 +24,7 @@ NW_REGISTER_COMPONENT(Obj_MoonDoor)
 namespace {
 
 bool Story(const std::string& flag) {
-  if (!M_Data::instance) return false;
-  auto flags = M_Data::instance->Data_Story_UnLock();
-  auto it = flags.find(flag);
-  return it != flags.end() && it->second;
+  return M_Data::StoryFlag(flag);
 }
 
 void SaveStory(const std::string& flag) {
