@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/M_Data.h"
+#include "core/M_Static.h"
 #include "platform/Driver.h"
 #include "platform/GameObject.h"
 #include "platform/TempSaveDir.h"
@@ -34,6 +35,9 @@ const char* ChildName(Who w) {
 class CharacterTest : public testing::Test {
  protected:
   void SetUp() override {
+    // Run-time flags outlive a scene; a drag left over from elsewhere would swallow room taps.
+    M_Static::bScrollAction = false;
+    M_Static::iWord = 0;
     driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
     ASSERT_TRUE(driver_->LoadScene("CharTest"));
   }

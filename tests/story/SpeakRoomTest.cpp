@@ -199,6 +199,7 @@ TEST_F(SpeakRoomTest, ADragOrAnUnknownKeyDoesNothing) {
 // In the game scene every room but the start room has its remark on its button, and entering a
 // room for the first time shows it.
 TEST(SpeakRoomGame, EveryRoomButtonButTheStartRoomsCarriesItsRemark) {
+  M_Static::bScrollAction = false;
   nwtest::TempSaveDir dir;
   nw::Driver d({.saveDir = dir.str()});
   ASSERT_TRUE(d.LoadScene("Game"));
