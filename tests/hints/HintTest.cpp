@@ -192,6 +192,34 @@ TEST(HintTexts, TwentyOneHintsAndWalkthroughsAndNothingOutside) {
   }
 }
 
+// A walkthrough ends with the very value its gimmick checks, told the way the art shows it.
+TEST(HintTexts, WalkthroughsEndWithTheSolutionTheGimmickChecks) {
+  struct Case {
+    int gimmick;
+    const char* ending;
+    const char* why;
+  };
+  const Case cases[] = {
+      {1, "正解は「月」→「星」→「雲」", "box buttons 1-3-4: moon, star, cloud"},
+      {2, "正解は「6825」", "login code"},
+      {3, "正解は「くもり」→「雨」→「晴れ」→「かみなり」→「かみなり」", "weather 3-1-4-2-2"},
+      {4, "×○\n×○\n○×\n×○\n×○\n○×", "switches 2 4 5 8 10 11 on, two a row"},
+      {6, "正解は「1ch 緑」「2ch 黄」「3ch 赤」",
+       "colour buttons A B C at 3-0-2; a button shows yellow, blue, red, green for 0 to 3"},
+      {10, "正解は\n赤→赤→赤→黄→緑→黄→赤→青→赤→赤", "colours 1-1-1-4-2-4-1-3-1-1"},
+      {13, "正解は「星」→「雲」→「花」", "box buttons 3-4-2: star, cloud, flower"},
+      {19, "正解は「KWDU」", "glass case letters"},
+      {20, "正解は「807」", "number wheels"},
+  };
+  Game_HintText t;
+  for (const Case& c : cases) {
+    const std::string text = t.GimmickAnswer(c.gimmick);
+    const std::string ending = c.ending;
+    ASSERT_GE(text.size(), ending.size()) << c.gimmick;
+    EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << c.gimmick << ": " << c.why;
+  }
+}
+
 struct PollCase {
   const char* what;
   int xReward;
