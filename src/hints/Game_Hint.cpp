@@ -91,6 +91,12 @@ void Game_Hint::OnEnable() {
   HintGet(false);
 }
 
+// A wait given up (its panel cancelled) ends with the popup: the result of a later video belongs
+// to whoever asked for it.
+void Game_Hint::OnDisable() {
+  bAdPlay = false;
+}
+
 bool Game_Hint::Check(const std::string& s1, const std::string& s2, int i) const {
   return M_Data::StoryFlag(s1) && !M_Data::StoryFlag(s2) && !HintUnlocked(i);
 }
@@ -147,6 +153,10 @@ void Game_HintView::OnEnable() {
   if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Get);
 }
 
+void Game_HintView::OnDisable() {
+  bAdPlay = false;
+}
+
 void Game_HintView::AdButtonAction() {
   BeginRewardedVideo(bAdPlay, AdPanel.get());
 }
@@ -176,6 +186,10 @@ void Game_Hint_Memo::Reflect(nw::Reflector& r) {
 // Every page is switched on, so each applies its own rule afresh.
 void Game_Hint_Memo::OnEnable() {
   ContentsShow();
+}
+
+void Game_Hint_Memo::OnDisable() {
+  bAdPlay = false;
 }
 
 void Game_Hint_Memo::ContentsShow() {

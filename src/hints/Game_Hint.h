@@ -57,6 +57,7 @@ class Game_Hint : public nw::Component {
 
   void Reflect(nw::Reflector& r) override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   // Story flag s1 set, s2 not set, and the hint of gimmick i still locked.
@@ -79,6 +80,7 @@ class Game_HintView : public nw::Component {
 
   void Reflect(nw::Reflector& r) override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void AdButtonAction();
 };
@@ -96,6 +98,7 @@ class Game_Hint_Memo : public nw::Component {
 
   void Reflect(nw::Reflector& r) override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void ButtonAction(int i);
   void ContentsShow();

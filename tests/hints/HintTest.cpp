@@ -176,6 +176,34 @@ TEST_F(HintTest, BookShowsUnlockedPagesWithTheSolvedMarkAndOpensBoughtAnswersAtO
   EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopAnswer/Panel/2"));
 }
 
+// A wait given up (its panel cancelled) and left by closing its popup must not take the reward of
+// the next video, which another offer has paid for.
+TEST_F(HintTest, AWaitLeftBehindDoesNotTakeTheNextOffersReward) {
+  Flags({"GetHintBook", "MoonBoxUnlockA"});  // gimmick 2 is offered
+  data().Save_GimmickHint(1);                // and page 1 of the book sells its answer
+  const std::string cancel = "Canvas/Pop_Hint/AdPanel/btn_Cancel";
+  OpenHintPopup();
+  // The networks are still fetching: no video comes, and after 10 s the player gives up and
+  // goes to the book.
+  ASSERT_TRUE(d().Tap("Canvas/Pop_Hint/PopHint/btn_Video"));
+  ASSERT_TRUE(d().RunUntil([&] { return d().IsActive(cancel); }, 12));
+  ASSERT_TRUE(d().Tap(cancel));
+  ASSERT_TRUE(d().Tap("Canvas/Pop_Hint/PopHint/btn_Book"));
+  d().Advance(0.5);
+  ASSERT_TRUE(nwtest::WaitForVideoReady(d()));
+  ASSERT_TRUE(d().Tap("Canvas/Pop_Hint/PopMemo/Scroll/Contents/1/btn_Answer"));
+  ASSERT_TRUE(nwtest::WatchVideoToTheEnd(d()));
+  d().Advance(2.5);
+  ASSERT_TRUE(AnswerSaved(1));
+  ASSERT_TRUE(d().Tap("Canvas/Pop_Hint/PopAnswer/Close"));
+  d().Advance(0.5);
+
+  OpenHintPopup();
+  d().Advance(4.5);
+  EXPECT_FALSE(HintSaved(2)) << "one video, one reward";
+  EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopHint"));
+}
+
 TEST(HintTexts, TwentyOneHintsAndWalkthroughsAndNothingOutside) {
   Game_HintText t;
   EXPECT_EQ(t.GimmickHint(1), "木箱のボタンの記号はどこにある？\n順番にも注意して");
