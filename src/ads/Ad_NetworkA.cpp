@@ -84,6 +84,8 @@ void Ad_NetworkA::AdRequest() {
 }
 
 void Ad_NetworkA::Ad_Banner(bool b) {
+  // A scene that starts without the banner may ask before this object's first frame.
+  EnsureSetUp();
   if (!bannerView) return;
   if (b)
     bannerView->Show();

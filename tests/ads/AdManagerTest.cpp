@@ -250,6 +250,27 @@ TEST_F(AdTest, BannerViewHidesAndShowsTheBanner) {
   EXPECT_TRUE(d().IsActive(nwtest::kBanner));
 }
 
+// The story scenes are watched without the banner, whether the run starts on one (before the
+// network has made its banner) or comes to it from a screen with the banner up; the scene after
+// shows it again.
+TEST_F(AdTest, StoryScenesAreWatchedWithoutTheBanner) {
+  for (bool startOnTheStory : {true, false}) {
+    SCOPED_TRACE(startOnTheStory ? "run starts on the prologue" : "prologue after a banner");
+    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
+    if (!startOnTheStory) {
+      ASSERT_TRUE(d().LoadScene("AdTest"));
+      d().Advance(6);
+      ASSERT_TRUE(d().IsActive(nwtest::kBanner));
+    }
+    ASSERT_TRUE(d().LoadScene("xPrologue"));
+    d().Advance(8);  // long past the banner's load
+    EXPECT_FALSE(d().IsActive(nwtest::kBanner));
+    ASSERT_TRUE(d().LoadScene("AdTest"));
+    d().Step();
+    EXPECT_TRUE(d().IsActive(nwtest::kBanner));
+  }
+}
+
 TEST_F(AdTest, ABannerThatFailsToLoadIsNotAskedForAgain) {
   Start({{"AdSimBannerFill", "0"}});
   d().Advance(6);

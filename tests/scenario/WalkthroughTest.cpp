@@ -3,6 +3,7 @@
 // Clover door opened with the Clover key. The story flags and the bag are checked after each step.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -36,7 +37,11 @@ class Walkthrough : public testing::Test {
  protected:
   void SetUp() override {
     M_Static::iWord = 0;
-    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
+    options_.saveDir = dir_.str();
+    // NW_SHOT_SIZE=375x667 plays on a shorter screen (in points), to look at its pictures.
+    if (const char* size = std::getenv("NW_SHOT_SIZE"))
+      std::sscanf(size, "%dx%d", &options_.width, &options_.height);
+    driver_ = std::make_unique<nw::Driver>(options_);
   }
   void TearDown() override { driver_.reset(); }
 
@@ -112,10 +117,12 @@ class Walkthrough : public testing::Test {
   void Shot(const std::string& name) {
     const char* out = std::getenv("NW_SHOT_DIR");
     if (out && *out)
-      nw::CaptureScreen(d().world(), 750, 1624, std::string(out) + "/" + name + ".png");
+      nw::CaptureScreen(d().world(), 2 * options_.width, 2 * options_.height,
+                        std::string(out) + "/" + name + ".png");
   }
 
   nwtest::TempSaveDir dir_;
+  nw::DriverOptions options_;
   std::unique_ptr<nw::Driver> driver_;
 };
 
@@ -145,6 +152,14 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
   EXPECT_EQ(ReadWords(20).size(), 6u);
   ASSERT_TRUE(d().RunUntil([&] { return Speak("StoryFirst"); }, 5));
   EXPECT_FALSE(d().IsActive("Event/BlackPanel"));
+
+  // A look at the settings: the volumes, and no way to the title before the game is cleared.
+  TapWhenReady("UI/SafeArea/Header/btn_Settings");
+  EXPECT_TRUE(d().IsActive("UI/Pops/PopSettings/SettingsPanel"));
+  EXPECT_FALSE(d().IsActive("UI/Pops/PopSettings/btn_Title"));
+  Shot("03b_settings");
+  TapWhenReady("UI/Pops/PopSettings/SettingsPanel/Close");
+  EXPECT_FALSE(d().IsActive("UI/Pops/PopSettings"));
 
   // The hint book on the desk.
   TapWhenReady(kDesk);
@@ -189,8 +204,10 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
 
   // The box on the shelf: moon, star, cloud gives the Clover key.
   TapWhenReady(kShelf);
+  Shot("07b_shelf");
   TapWhenReady(kShelf + "/Box");
   EXPECT_TRUE(Story("ViewMoonBox"));
+  Shot("07c_box");
   for (int b : {1, 3, 4}) TapWhenReady(kLook + "/Moon_Box/Close/btn_" + std::to_string(b));
   EXPECT_TRUE(Story("MoonBoxUnlockA"));
   d().Advance(0.8);

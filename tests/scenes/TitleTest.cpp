@@ -2,6 +2,7 @@
 // bonus and review popups, New Game, the stars and the settings, through the headless driver.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -362,6 +363,33 @@ TEST_F(TitleTest, SettingsOpenOverTheTitleAndClosingStoresTheVolumes) {
   EXPECT_FALSE(PopOpen("PopSettings"));
   EXPECT_FLOAT_EQ(data().Set_VolumeBGM(), 0.25f);
   EXPECT_FALSE(Active("Canvas/Pops/PopFilter"));
+}
+
+// Layout ------------------------------------------------------------------------------------
+
+// From a short phone to a tall one, the logo stays clear of the roof and readable, the house
+// stands above the start button, and the logo does not leave the top of the screen.
+TEST(TitleLayout, LogoHouseAndStartButtonDoNotOverlapOnAnyPhoneHeight) {
+  for (int height : {667, 736, 812}) {
+    SCOPED_TRACE(height);
+    nwtest::TempSaveDir dir;
+    nw::Driver d({.saveDir = dir.str(), .width = 375, .height = height});
+    ASSERT_TRUE(d.LoadScene("Title"));
+    auto corners = [&](const std::string& path) {
+      nw::GameObject* go = d.world().FindByPath(path);
+      EXPECT_NE(go, nullptr) << path;
+      return go ? go->transform().GetWorldCorners() : std::array<nw::Vec3, 4>{};
+    };
+    // Corners run bottom left, top left, top right, bottom right; y grows upwards.
+    const auto logo = corners("Canvas/SafeArea/Logo");
+    const auto house = corners("Canvas/House");
+    const auto start = corners(kStart);
+    const auto screen = corners("Canvas");
+    EXPECT_LE(house[1].y, logo[0].y);
+    EXPECT_LE(start[1].y, house[0].y);
+    EXPECT_LE(logo[1].y, screen[1].y);
+    EXPECT_GT(logo[1].y - logo[0].y, 0.15f * (screen[1].y - screen[0].y));  // still a logo
+  }
 }
 
 }  // namespace
