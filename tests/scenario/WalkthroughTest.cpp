@@ -140,7 +140,11 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
   TapWhenReady("Canvas/SafeArea/Buttons/btnGameStart");
   ASSERT_TRUE(d().RunUntil([&] { return Scene() == "xPrologue"; }, 5));
   for (int guard = 0; guard < 40 && Scene() == "xPrologue"; ++guard) {
-    if (guard == 3 || guard == 9 || guard == 13) Shot("02_prologue_" + std::to_string(guard));
+    if (guard == 3 || guard == 9 || guard == 13) {
+      d().RunUntil([&] { return d().IsActive(Bubble()); }, 15);
+      d().Advance(1);  // the bubble has popped up and typed its line
+      Shot("02_prologue_" + std::to_string(guard));
+    }
     ReadWords(15);
   }
   ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Game"; }, 20));
