@@ -1,5 +1,6 @@
 #include "scenario/RandomPlay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -14,7 +15,9 @@ namespace nwtest {
 LevelLog::LevelLog() {
   nw::SetLogSink([this](nw::LogLevel level, const std::string& line) {
     if (level == nw::LogLevel::Error) errors_.push_back(line);
-    if (level == nw::LogLevel::Warning) ++warnings_;
+    if (level == nw::LogLevel::Warning &&
+        std::find(warnings_.begin(), warnings_.end(), line) == warnings_.end())
+      warnings_.push_back(line);
   });
 }
 
@@ -48,19 +51,19 @@ void CollectTappables(nw::GameObject& go, std::vector<nw::GameObject*>& out) {
 
 std::vector<nw::GameObject*> RandomPlayer::Tappables() const {
   std::vector<nw::GameObject*> all;
-  for (auto& root : d_.world().roots()) CollectTappables(*root, all);
+  for (auto& root : d_->world().roots()) CollectTappables(*root, all);
   return all;
 }
 
 bool RandomPlayer::Reachable(nw::GameObject* go) const {
   nw::Vec2 px;
-  if (!d_.ScreenCenter(go, px)) return false;
-  return nw::FindHandler(d_.world().events().Raycast(px), nw::PointerHandler::Click) == go;
+  if (!d_->ScreenCenter(go, px)) return false;
+  return nw::FindHandler(d_->world().events().Raycast(px), nw::PointerHandler::Click) == go;
 }
 
 PopWord* RandomPlayer::OpenWord() const {
   std::vector<PopWord*> words;
-  for (auto& root : d_.world().roots()) root->GetComponentsInChildren(words);
+  for (auto& root : d_->world().roots()) root->GetComponentsInChildren(words);
   for (PopWord* w : words) {
     nw::Button* next = w->btn_Next.get();
     if (next && next->gameObject().activeInHierarchy() && next->IsInteractable() &&
@@ -82,27 +85,35 @@ nw::GameObject* RandomPlayer::PickTappable() {
   return nullptr;
 }
 
+void RandomPlayer::Play(double seconds) {
+  // Phones do not all keep 60 frames a second: a stretch runs at 60, 30 or 20.
+  static constexpr float kFrames[] = {1.0f / 60, 1.0f / 30, 1.0f / 20};
+  const float dt = kFrames[random_.Range(0, 3)];
+  for (double left = seconds; left > 1e-6; left -= dt)
+    d_->Step(left < dt ? static_cast<float>(left) : dt);
+}
+
 nw::Vec2 RandomPlayer::RandomPoint() {
-  return {random_.Range(0.0f, static_cast<float>(d_.world().screenWidth())),
-          random_.Range(0.0f, static_cast<float>(d_.world().screenHeight()))};
+  return {random_.Range(0.0f, static_cast<float>(d_->world().screenWidth())),
+          random_.Range(0.0f, static_cast<float>(d_->world().screenHeight()))};
 }
 
 void RandomPlayer::TapObject(nw::GameObject* go, PlayStep& step) {
   nw::Vec2 px;
-  d_.ScreenCenter(go, px);
+  d_->ScreenCenter(go, px);
   step.what = "tap " + go->Path() + " at " + PointText(px);
-  d_.TapAt(px);
+  d_->TapAt(px);
   // Now and then a second tap at once, as an impatient finger does.
   if (random_.Value() < 0.1f) {
     step.what += " twice";
-    d_.TapAt(px);
+    d_->TapAt(px);
   }
 }
 
 PlayStep RandomPlayer::Move() {
   PlayStep step;
-  step.scene = d_.world().activeScene();
-  step.seconds = d_.world().time().unscaledTime;
+  step.scene = d_->world().activeScene();
+  step.seconds = d_->world().time().unscaledTime;
   const float roll = random_.Value();
   if (PopWord* word = OpenWord(); word && roll < 0.75f) {
     std::string line = word->WordText ? word->WordText->text : "";
@@ -115,34 +126,34 @@ PlayStep RandomPlayer::Move() {
   } else if (roll < 0.70f) {
     nw::Vec2 p = RandomPoint();
     step.what = "tap " + PointText(p);
-    d_.TapAt(p);
+    d_->TapAt(p);
   } else if (roll < 0.80f) {
     nw::Vec2 from = RandomPoint(), to = RandomPoint();
     int frames = random_.Range(2, 25);
     step.what = "drag " + PointText(from) + " to " + PointText(to) + " in " +
                 std::to_string(frames) + " frames";
-    d_.Drag(from, to, frames);
+    d_->Drag(from, to, frames);
   } else if (roll < 0.86f) {
     // A finger resting on the screen: on a button half the time, held up to 1.5 s.
     nw::GameObject* target = random_.Value() < 0.5f ? PickTappable() : nullptr;
     nw::Vec2 p = RandomPoint();
-    if (target) d_.ScreenCenter(target, p);
+    if (target) d_->ScreenCenter(target, p);
     const double hold = random_.Range(0.3f, 1.5f);
     char buf[48];
     std::snprintf(buf, sizeof buf, " for %.2f s", hold);
     step.what = "hold " + (target ? target->Path() + " at " : std::string()) + PointText(p) + buf;
-    d_.world().events().PointerDown(p);
-    d_.Advance(hold);
-    d_.world().events().PointerUp(p);
-    d_.Step();
+    d_->world().events().PointerDown(p);
+    d_->Advance(hold);
+    d_->world().events().PointerUp(p);
+    d_->Step();
   } else {
     double wait = random_.Range(0.5f, 3.0f);
     char buf[32];
     std::snprintf(buf, sizeof buf, "wait %.2f s", wait);
     step.what = buf;
-    d_.Advance(wait);
+    Play(wait);
   }
-  d_.Advance(random_.Range(0.02f, 0.4f));
+  Play(random_.Range(0.02f, 0.4f));
   return step;
 }
 

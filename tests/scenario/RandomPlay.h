@@ -23,11 +23,12 @@ class LevelLog {
 
   // Error lines logged since the last call.
   std::vector<std::string> TakeErrors();
-  int warnings() const { return warnings_; }
+  // Warning lines so far, each once.
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
  private:
   std::vector<std::string> errors_;
-  int warnings_ = 0;
+  std::vector<std::string> warnings_;
 };
 
 // One move of the random player, as it is told in a failure report.
@@ -39,15 +40,21 @@ struct PlayStep {
 
 class RandomPlayer {
  public:
-  RandomPlayer(nw::Driver& driver, uint64_t seed) : d_(driver), random_(seed) {}
+  RandomPlayer(nw::Driver& driver, uint64_t seed) : d_(&driver), random_(seed) {}
+  // Plays on in another run of the app.
+  void Use(nw::Driver& driver) { d_ = &driver; }
 
   // Makes one move: taps an active button or a random point, taps through a word bubble that
-  // is up, drags now and then, or lets time pass; then plays on for a moment.
+  // is up, drags or holds now and then, or lets time pass; then plays on for a moment.
   PlayStep Move();
+  // Now and then the player leaves the app and starts it again.
+  bool Restarts() { return random_.Value() < 0.005f; }
 
  private:
   void TapObject(nw::GameObject* go, PlayStep& step);
   nw::Vec2 RandomPoint();
+  // Lets `seconds` of game pass, with no finger on the screen.
+  void Play(double seconds);
   // Active buttons and pointer triggers, wherever they are.
   std::vector<nw::GameObject*> Tappables() const;
   // A tap at the object's centre would reach it, not a panel over it.
@@ -56,7 +63,7 @@ class RandomPlayer {
   // The word bubble whose line is typed out and waits for a tap, if one is up.
   PopWord* OpenWord() const;
 
-  nw::Driver& d_;
+  nw::Driver* d_;
   nw::Random random_;
 };
 

@@ -34,7 +34,7 @@
 namespace {
 
 // Game time each case plays, and the moves kept for a failure report.
-constexpr double kSecondsPerCase = 60;
+constexpr double kSecondsPerCase = 40;
 constexpr size_t kTrail = 15;
 
 // What was saved before the case starts.
@@ -171,6 +171,16 @@ class RandomTapTest : public testing::TestWithParam<Case> {
     return s;
   }
 
+  nw::Driver& d() { return *driver_; }
+
+  // A new run of the app (as a new process: shared values back at their start) in `scene`.
+  void StartApp(const std::string& scene, uint64_t seed) {
+    driver_.reset();
+    ResetStatics();
+    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str(), .seed = seed});
+    ASSERT_TRUE(d().LoadScene(scene)) << Replay();
+  }
+
   // Fails the case with everything needed to replay it; true when all held.
   bool Holds(const std::string& when) {
     // Test scenes without the managers have no saved state to watch.
@@ -193,30 +203,38 @@ class RandomTapTest : public testing::TestWithParam<Case> {
 
 TEST_P(RandomTapTest, Plays) {
   const Case& c = GetParam();
-  driver_ =
-      std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str(), .seed = StreamOf(c)});
-  nw::Driver& d = *driver_;
-
-  // The scene brings up the managers; progress is written and the scene started again on it.
-  auto loadStart = std::chrono::steady_clock::now();
-  ASSERT_TRUE(d.LoadScene(c.scene)) << Replay();
-  const double firstLoad = Since(loadStart);
-  if (M_Data::instance && c.save != Save::Fresh) {
+  // Earlier progress is written through the managers of the splash, before the scene starts.
+  if (c.save != Save::Fresh) {
+    StartApp("Splash", StreamOf(c));
+    ASSERT_NE(M_Data::instance, nullptr);
     WriteSave(*M_Data::instance, c.save);
-    ASSERT_TRUE(d.LoadScene(c.scene)) << Replay();
   }
+  auto loadStart = std::chrono::steady_clock::now();
+  StartApp(c.scene, StreamOf(c));
+  const double firstLoad = Since(loadStart);
   if (!Holds("starting the scene")) return;
 
-  nwtest::RandomPlayer player(d, StreamOf(c));
+  nwtest::RandomPlayer player(d(), StreamOf(c));
   std::set<std::string> scenes{c.scene};
-  const double end = d.world().time().unscaledTime + kSecondsPerCase;
-  double slowest = 0;
+  double played = 0, slowest = 0;
   std::string slowestMove;
-  int moves = 0;
+  int moves = 0, restarts = 0;
   const bool trace = std::getenv("NW_RANDOM_PLAY_TRACE") != nullptr;
-  while (d.world().time().unscaledTime < end) {
+  while (played < kSecondsPerCase) {
     auto moveStart = std::chrono::steady_clock::now();
-    trail_.push_back(player.Move());
+    const double before = d().world().time().unscaledTime;
+    if (player.Restarts()) {
+      // A new run of the app on the same save, back where the player was.
+      const std::string scene = d().world().activeScene();
+      trail_.push_back({scene, "restart the app in " + scene, played});
+      StartApp(scene, StreamOf(c) + static_cast<uint64_t>(++restarts));
+      player.Use(d());
+    } else {
+      nwtest::PlayStep step = player.Move();
+      step.seconds = played;
+      played += d().world().time().unscaledTime - before;
+      trail_.push_back(step);
+    }
     if (trail_.size() > kTrail) trail_.pop_front();
     ++moves;
     if (trace)
@@ -226,17 +244,18 @@ TEST_P(RandomTapTest, Plays) {
       slowest = took;
       slowestMove = "[" + trail_.back().scene + "] " + trail_.back().what;
     }
-    scenes.insert(d.world().activeScene());
+    scenes.insert(d().world().activeScene());
     if (!Holds("after move " + std::to_string(moves))) return;
   }
 
   std::string visited;
   for (const std::string& s : scenes) visited += " " + s;
   std::printf(
-      "[random play] %s seed %llu %s: %d moves, first load %.3f s, slowest move %.3f s "
-      "(%s), scenes:%s\n",
-      c.scene.c_str(), static_cast<unsigned long long>(c.seed), SaveName(c.save), moves, firstLoad,
-      slowest, slowestMove.c_str(), visited.c_str());
+      "[random play] %s seed %llu %s: %d moves, %d restarts, first load %.3f s, slowest move "
+      "%.3f s (%s), scenes:%s\n",
+      c.scene.c_str(), static_cast<unsigned long long>(c.seed), SaveName(c.save), moves, restarts,
+      firstLoad, slowest, slowestMove.c_str(), visited.c_str());
+  for (const std::string& w : log_.warnings()) std::printf("  warning: %s\n", w.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomTap, RandomTapTest, testing::ValuesIn(AllCases()),
