@@ -1,8 +1,10 @@
 // Pictures of the house view at each zoom level, for looking the art over (not a check):
 //   NW_SHOT_DIR=/tmp/shots NW_SHOT_FLAGS=DoorMoonOpen,DoorCloverOpen NW_SHOT_ROOMS=Moon,Clover
 //     ./build/nookwell_tests --gtest_filter='HouseShots.*'
+// (NW_SHOT_SIZE=375x667 for a shorter screen).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,7 +22,11 @@ TEST(HouseShots, HouseRoomsAndFurniture) {
   const char* out = std::getenv("NW_SHOT_DIR");
   if (!out || !*out) GTEST_SKIP() << "set NW_SHOT_DIR to write the pictures";
   nwtest::TempSaveDir dir;
-  nw::Driver d({.saveDir = dir.str()});
+  nw::DriverOptions options{.saveDir = dir.str()};
+  // NW_SHOT_SIZE=375x667: another screen size, in points.
+  if (const char* size = std::getenv("NW_SHOT_SIZE"))
+    std::sscanf(size, "%dx%d", &options.width, &options.height);
+  nw::Driver d(options);
   auto shot = [&](const std::string& name) {
     d.Advance(0.6);
     EXPECT_TRUE(nw::CaptureScreen(d.world(), d.world().screenWidth(), d.world().screenHeight(),
