@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "core/M_Audio.h"
@@ -60,6 +61,9 @@ struct ProgressCase {
   Way way;
   const char* leadsTo;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 
 class TitleProgressTest : public TitleTest, public testing::WithParamInterface<ProgressCase> {};
 
