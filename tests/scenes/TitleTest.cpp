@@ -63,7 +63,9 @@ struct ProgressCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TitleProgressTest : public TitleTest, public testing::WithParamInterface<ProgressCase> {};
 
