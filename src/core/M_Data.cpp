@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/App.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Reflect.h"
 #include "platform/World.h"
@@ -119,7 +120,7 @@ M_Data::M_Data()
   for (const auto* series : {&Gacha_Capsules_1, &Gacha_Capsules_2, &Gacha_Capsules_3})
     Gacha_NewMark.insert(Gacha_NewMark.end(), series->begin(), series->end());
   // Both draws are available at once on a fresh installation.
-  const nw::DateTime runOut = std::chrono::system_clock::now() - 1h;
+  const nw::DateTime runOut = nw::Now() - 1h;
   TimerList = {{"Gacha_Ad", runOut}, {"Gacha_Free", runOut}};
 }
 
@@ -164,7 +165,7 @@ M_DATA_KEY(nw::StringList, Data_Gacha_Capsules_3, Gacha_Capsules_3)
 M_DATA_KEY(nw::StringList, Data_Gacha_NewMark, Gacha_NewMark)
 M_DATA_KEY(int, Data_WanCoin, 0)
 M_DATA_KEY(std::string, Data_Favorite, std::string("null"))
-M_DATA_KEY(nw::DateTime, Data_ChargeTime, std::chrono::system_clock::now() + 90s)
+M_DATA_KEY(nw::DateTime, Data_ChargeTime, nw::Now() + 90s)
 M_DATA_KEY(float, Set_VolumeBGM, 0.6f)
 M_DATA_KEY(float, Set_VolumeSE, 0.6f)
 M_DATA_KEY(std::string, Fix_UUID, world().random().NewUuid())

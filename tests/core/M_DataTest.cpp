@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/App.h"
+#include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -41,9 +42,9 @@ class M_DataTest : public testing::Test {
     store_ = std::make_unique<nw::SaveStore>(dir_ / nw::SaveStore::kFileName);
     M_Data::SetStore(store_.get());
     world_ = std::make_unique<nw::World>();
-    beforeConstruction_ = std::chrono::system_clock::now();
+    beforeConstruction_ = nw::Now();
     data_ = world_->CreateObject("Manager")->AddComponent<M_Data>();
-    afterConstruction_ = std::chrono::system_clock::now();
+    afterConstruction_ = nw::Now();
   }
   void Stop() {
     world_.reset();
@@ -175,20 +176,40 @@ TEST_F(M_DataTest, TimersHaveRunOutOnAFreshInstallation) {
     // One hour before the manager was built, so both draws are available now.
     EXPECT_GE(runsOut, beforeConstruction_ - 1h);
     EXPECT_LE(runsOut, afterConstruction_ - 1h);
-    EXPECT_LT(runsOut, std::chrono::system_clock::now());
+    EXPECT_LT(runsOut, nw::Now());
   }
 }
 
 TEST_F(M_DataTest, ChargeTimeDefaultIsTakenAtFirstReadNotAtConstruction) {
   std::this_thread::sleep_for(30ms);
-  const auto before = std::chrono::system_clock::now();
+  const auto before = nw::Now();
   const auto charge = data_->Data_ChargeTime();
-  const auto after = std::chrono::system_clock::now();
+  const auto after = nw::Now();
   EXPECT_GE(charge, before + 90s);
   EXPECT_LE(charge, after + 90s);
   EXPECT_EQ(store_->LoadDateTime("Data_ChargeTime"), charge);
   std::this_thread::sleep_for(5ms);
   EXPECT_EQ(data_->Data_ChargeTime(), charge);
+}
+
+// The device clock as the game reads it, wound by the player: the two timers and the charger's
+// default are taken from it, not from the machine's own clock.
+TEST_F(M_DataTest, DefaultTimesFollowTheGamesClock) {
+  struct ShiftedClock {
+    explicit ShiftedClock(double s) : seconds(s) { nw::ShiftClock(s); }
+    ~ShiftedClock() { nw::ShiftClock(-seconds); }
+    double seconds;
+  } wound(2 * 3600.0);
+  Restart();
+  for (const auto& [name, runsOut] : data_->Data_TimerList()) {
+    SCOPED_TRACE(name);
+    EXPECT_GE(runsOut, beforeConstruction_ - 1h);
+    EXPECT_LE(runsOut, afterConstruction_ - 1h);
+  }
+  const auto before = nw::Now();
+  const auto charge = data_->Data_ChargeTime();
+  EXPECT_GE(charge, before + 90s);
+  EXPECT_LE(charge, nw::Now() + 90s);
 }
 
 TEST_F(M_DataTest, UuidIsVersion4FromTheWorldsRandomSourceAndStaysPut) {
