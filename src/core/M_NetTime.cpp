@@ -9,6 +9,7 @@
 
 #include "core/M_Data.h"
 #include "platform/App.h"
+#include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -65,7 +66,7 @@ nw::DateTime M_NetTime::JapanWallClock(const NTP_Json& reply) {
 }
 
 double M_NetTime::OffsetMinutes(nw::DateTime netTime) {
-  const nw::DateTime now = system_clock::now();
+  const nw::DateTime now = nw::Now();
   const std::time_t secs = system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&secs, &local);

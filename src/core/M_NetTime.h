@@ -48,8 +48,9 @@ class M_NetTime : public nw::Component {
 
   // NetTime for a reply: 1970-01-01 00:00:00 + st seconds + 9 hours.
   static nw::DateTime JapanWallClock(const NTP_Json& reply);
-  // The device's local wall-clock reading now minus `netTime`, in minutes. Both are wall-clock
-  // readings, so on a device outside Japan the zone's distance from Japan time is included.
+  // The device clock's local wall-clock reading now (nw::Now) minus `netTime`, in minutes. Both are
+  // wall-clock readings, so on a device outside Japan the zone's distance from Japan time is
+  // included.
   static double OffsetMinutes(nw::DateTime netTime);
 
  private:

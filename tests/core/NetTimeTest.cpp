@@ -10,6 +10,7 @@
 
 #include "core/M_Data.h"
 #include "core/M_NetTime.h"
+#include "platform/Clock.h"
 #include "platform/Driver.h"
 #include "platform/Http.h"
 #include "platform/LocalHttpServer.h"
@@ -54,6 +55,20 @@ struct Reply {
   std::string body;
   double shiftSeconds = 0;
   bool held = false;  // wait for the gate before answering
+  // How far the game's clock (virtual in a headless run) is ahead of this machine's clock; the
+  // service answers as if the game's clock were right.
+  double gameClockAhead = 0;
+};
+
+double SecondsOf(nw::DateTime t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+// The player winds the device clock for one scope.
+struct WoundClock {
+  explicit WoundClock(double s) : seconds(s) { nw::ShiftClock(s); }
+  ~WoundClock() { nw::ShiftClock(-seconds); }
+  double seconds;
 };
 
 class NetTimeTest : public testing::Test {
@@ -68,9 +83,7 @@ class NetTimeTest : public testing::Test {
       if (r.held) server_.gate.Wait();
       std::string body = r.body;
       if (body.empty()) {
-        const double now =
-            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
+        const double now = SecondsOf(std::chrono::system_clock::now()) + r.gameClockAhead;
         body = R"({"id":"local","it":0,"st":)" + std::to_string(now + r.shiftSeconds) +
                R"(,"leap":36})";
       }
@@ -99,6 +112,8 @@ class NetTimeTest : public testing::Test {
   nw::World& world() { return driver_->world(); }
   nw::Config& config() { return driver_->app().config(); }
   void Answer(Reply r) {
+    r.gameClockAhead =
+        SecondsOf(nw::Now()) - SecondsOf(std::chrono::system_clock::now()) - woundSeconds_;
     std::lock_guard lock(mutex_);
     reply_ = std::move(r);
   }
@@ -120,6 +135,7 @@ class NetTimeTest : public testing::Test {
   DeviceZone zone_;
   std::mutex mutex_;
   Reply reply_;
+  double woundSeconds_ = 0;  // what the player wound the device clock by
   std::unique_ptr<nw::Driver> driver_;
   nw::GameObject* managers_ = nullptr;
   M_Data* data_ = nullptr;
@@ -179,12 +195,7 @@ TEST_F(NetTimeTest, RecordsTheOffsetFromJapanTime) {
     nw::LogCapture log;
     const float recorded = Record(c.zone, c.shiftSeconds);
     EXPECT_NEAR(recorded, c.minutes, 0.05);
-    EXPECT_NEAR(
-        std::chrono::duration<double>(netTime_->NetTime.time_since_epoch()).count(),
-        std::chrono::duration<double>((std::chrono::system_clock::now() + 9h).time_since_epoch())
-                .count() +
-            c.shiftSeconds,
-        3.0);
+    EXPECT_NEAR(SecondsOf(netTime_->NetTime), SecondsOf(nw::Now() + 9h) + c.shiftSeconds, 3.0);
     // The log line carries the stored value exactly.
     ASSERT_EQ(log.lines().size(), 1u);
     const std::string& line = log.lines()[0];
@@ -230,6 +241,39 @@ TEST_F(NetTimeTest, CheckComparesWithTheRecordedOffset) {
     EXPECT_EQ(data_->Fix_FoulPlay(), c.verdict);
     EXPECT_EQ(data_->Fix_DifferenceTime(), recorded);  // the check never re-records
     EXPECT_FALSE(log.Contains(kRecordedPrefix));
+  }
+}
+
+// The service tells the right time; the player winds the device clock itself.
+TEST_F(NetTimeTest, WindingTheDeviceClockIsSeen) {
+  struct Case {
+    const char* name;
+    double windAtRecord, windAtCheck;  // seconds
+    float recorded;                    // minutes
+    bool verdict;
+  };
+  const Case cases[] = {
+      {"wound 10 minutes forward after recording", 0, 600, 0, false},
+      {"wound 10 minutes back after recording", 0, -600, 0, false},
+      {"wound 3 minutes forward after recording", 0, 180, 0, true},
+      {"recorded on a clock 10 minutes fast, unchanged", 600, 600, 10, true},
+      {"recorded on a clock 10 minutes fast, then put right", 600, 0, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      const WoundClock wound(c.windAtRecord);
+      woundSeconds_ = c.windAtRecord;
+      EXPECT_NEAR(Record(kJapan, 0), c.recorded, 0.05);
+    }
+    const WoundClock wound(c.windAtCheck);
+    woundSeconds_ = c.windAtCheck;
+    data_->Fix_FoulPlay(!c.verdict);
+    Answer({});
+    netTime_->DiffTime_Check();
+    WaitForReplies();
+    EXPECT_EQ(data_->Fix_FoulPlay(), c.verdict);
+    woundSeconds_ = 0;
   }
 }
 
