@@ -529,7 +529,10 @@ Sequence& Sequence::AppendInterval(float s) {
   return *this;
 }
 Sequence& Sequence::PrependInterval(float s) {
-  if (core_) Seq(core_)->Shift(std::max(0.0f, s));
+  if (core_) {
+    Seq(core_)->Shift(std::max(0.0f, s));
+    Seq(core_)->lastStart = 0;  // the interval is now the last thing added, at the start
+  }
   return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
@@ -542,6 +545,7 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
   if (core_) {
     Seq(core_)->entries.push_back({at, nullptr, std::move(fn)});
+    Seq(core_)->lastStart = at;
     core_->duration = std::max(core_->duration, at);
   }
   return *this;

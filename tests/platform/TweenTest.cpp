@@ -1,6 +1,7 @@
 // Tweens and sequences: easing values, timing, loops, control and rounding.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,42 @@ TEST(Tween, SequencePlacesEachPartExactly) {
   w.Run(0.5f);
   EXPECT_EQ(calls, (std::vector<std::string>{"one 1.500000", "two 2.500000", "done"}));
   EXPECT_FALSE(s.IsActive());
+}
+
+// Join places its tween where the last thing added to the sequence starts, whatever it was.
+TEST(Tween, JoinStartsWithTheLastThingAdded) {
+  struct Case {
+    const char* name;
+    std::function<void(nw::Sequence&, float&)> build;  // after a 2 s part from 0
+    float joinedStart;
+  };
+  const Case cases[] = {
+      {"a tween appended", [](nw::Sequence& s, float& x) { s.Append(Linear(x, 1, 0.5f)); }, 2},
+      {"a tween inserted", [](nw::Sequence& s, float& x) { s.Insert(0.5f, Linear(x, 1, 1)); },
+       0.5f},
+      {"an interval appended", [](nw::Sequence& s, float&) { s.AppendInterval(1); }, 2},
+      {"a callback appended", [](nw::Sequence& s, float&) { s.AppendCallback([] {}); }, 2},
+      {"a callback inserted", [](nw::Sequence& s, float&) { s.InsertCallback(0.75f, [] {}); },
+       0.75f},
+      {"an interval prepended after an append",
+       [](nw::Sequence& s, float& x) { s.Append(Linear(x, 1, 0.5f)).PrependInterval(0.5f); }, 0},
+      {"a tween prepended", [](nw::Sequence& s, float& x) { s.Prepend(Linear(x, 1, 0.5f)); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TweenWorld w;
+    float filler = 0, other = 0, joined = 0;
+    auto s = nw::DOSequence();
+    s.Append(Linear(filler, 1, 2));
+    c.build(s, other);
+    s.Join(Linear(joined, 1, 0.5f));
+    float started = -1;
+    for (int frame = 1; frame <= 16 && started < 0; ++frame) {
+      w.world.Step(kQuarter);
+      if (joined > 0) started = kQuarter * static_cast<float>(frame) - joined * 0.5f;
+    }
+    EXPECT_FLOAT_EQ(started, c.joinedStart);
+  }
 }
 
 struct SeqLoopCase {
