@@ -4,7 +4,9 @@
 //   nw::Wait(0.5f); } } StartCoroutine(Blink());
 //
 // A sequence starts at once and runs up to its first wait. It resumes once per frame when its
-// wait is over, after the frame's updates. Waiting on another Co runs that one nested.
+// wait is over, after the frame's updates, and never in the frame it was started in (a zero wait
+// or NextFrame started from an Update goes on in the next frame). Waiting on another Co runs that
+// one nested.
 #pragma once
 #include <coroutine>
 #include <functional>

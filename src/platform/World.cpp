@@ -314,6 +314,7 @@ CoroutineId World::StartCoroutine(Component* owner, Co co) {
   run->life = owner->LifeToken();
   run->co = std::move(co);
   run->id = nextCoroutineId_++;
+  run->startFrame = time_.frameCount;
   CoroutineId id = run->id;
   Co::Handle h = run->co.handle();
   coroutines_.push_back(std::move(run));
@@ -335,7 +336,7 @@ void World::RunCoroutines() {
   size_t n = coroutines_.size();
   for (size_t i = 0; i < n; ++i) {
     Running* r = coroutines_[i].get();
-    if (r->stopped || r->life.expired()) continue;
+    if (r->stopped || r->life.expired() || r->startFrame == time_.frameCount) continue;
     if (Co::Tick(r->co.handle())) r->stopped = true;
   }
   coroutines_.erase(std::remove_if(coroutines_.begin(), coroutines_.end(),

@@ -120,6 +120,7 @@ class World {
     std::weak_ptr<char> life;
     Co co;
     CoroutineId id;
+    long startFrame;  // a sequence started during a frame next resumes in the frame after it
     bool stopped = false;
   };
   struct PendingInvoke {

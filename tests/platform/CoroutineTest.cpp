@@ -52,6 +52,41 @@ TEST(Coroutine, WaitsFollowTheirClock) {
   coretest::Journal().clear();
 }
 
+// A sequence started during a frame (from Start, Update or a tap) waits at least until the next
+// frame, even when its wait is already over.
+TEST(Coroutine, StartedDuringAFrameResumesNoSoonerThanTheNext) {
+  const struct {
+    const char* name;
+    nw::WaitAwaiter wait;
+  } cases[] = {
+      {"next frame", nw::NextFrame()},
+      {"zero wait", nw::Wait(0)},
+      {"condition already true", nw::WaitUntil([] { return true; })},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nw::World w;
+    auto* host = w.CreateObject("Host")->AddComponent<LifeRecorder>();
+    int done = 0;
+    long startedIn = -1, doneIn = -1;
+    host->hook = [&](const std::string& event) {
+      if (event != "Update" || startedIn >= 0) return;
+      startedIn = w.time().frameCount;
+      host->StartCoroutine([](nw::WaitAwaiter wait, int* d, long* at, nw::World* world) -> nw::Co {
+        co_await wait;
+        ++*d;
+        *at = world->time().frameCount;
+      }(c.wait, &done, &doneIn, &w));
+    };
+    w.Step(kQuarter);
+    EXPECT_EQ(done, 0);
+    w.Step(kQuarter);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(doneIn, startedIn + 1);
+  }
+  coretest::Journal().clear();
+}
+
 TEST(Coroutine, WaitUntilChecksOncePerFrame) {
   nw::World w;
   auto* host = w.CreateObject("Host")->AddComponent<LifeRecorder>();
