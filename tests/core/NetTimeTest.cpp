@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/M_Boot.h"
 #include "core/M_Data.h"
 #include "core/M_NetTime.h"
 #include "platform/Clock.h"
@@ -368,6 +369,36 @@ TEST_F(NetTimeTest, StartRecordsOnceThenChecks) {
   startApp();
   EXPECT_EQ(nw::HttpRequestsRunning(), 0);
   EXPECT_FALSE(data_->Fix_FoulPlay());
+}
+
+// The game as it starts: the first scene's Boot brings up the persistent managers, whose clock
+// check asks the time service at the first frame and gets its answer handled on the main thread.
+TEST(NetTimeInTheGame, FirstStartRecordsThroughThePersistentManagers) {
+  nwtest::TempSaveDir dir;
+  DeviceZone zone;
+  zone.Set(kJapan);
+  nwtest::LocalHttpServer server;
+  std::mutex mutex;
+  double gameClockAhead = 0;
+  server.server().Get("/time", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    const double st = SecondsOf(std::chrono::system_clock::now()) + gameClockAhead;
+    res.set_content(R"({"st":)" + std::to_string(st) + "}", "application/json");
+  });
+  nw::Driver driver({.saveDir = dir.str()});
+  driver.app().config().Set("TimeServiceUrl", server.Url("/time"));
+  {
+    std::lock_guard lock(mutex);
+    gameClockAhead = SecondsOf(nw::Now()) - SecondsOf(std::chrono::system_clock::now());
+  }
+  nw::LogCapture log;
+  driver.world().CreateObject("Boot")->AddComponent<M_Boot>();
+  driver.Step();
+  ASSERT_NE(M_Data::instance, nullptr);
+  nwtest::StepUntil(
+      driver.world(), [&] { return log.Contains(kRecordedPrefix); }, 5s);
+  EXPECT_TRUE(log.Contains(kRecordedPrefix));
+  EXPECT_NEAR(M_Data::instance->Fix_DifferenceTime(), 0, 0.05);
 }
 
 }  // namespace
