@@ -190,6 +190,58 @@ TEST_F(SceneFlowTest, ButtonMoveStartsOnClickOnlyAndOnceForRepeatedTaps) {
   EXPECT_EQ(M_Static::NowScene, "Title");
 }
 
+// A SceneMove with a time moves by itself that long after its first frame and leaves its button
+// alone; with 0.5 s or less it moves only when its button is tapped.
+TEST_F(SceneFlowTest, SceneMoveGoesOnItsTimeOrOnItsButtonNeverBoth) {
+  const struct {
+    float autoMoveTime;
+    double tapAt;    // seconds after the first frame
+    double movesAt;  // the new scene is active; -1: not within 6 s
+  } cases[] = {
+      {3, 0.5, 4},  // its own time plus the 1 s behind the panel; the tap does nothing
+      {0.6, 0.3, 1.6}, {0.5, 2, 3},  // not above 0.5: a move on click
+      {0, 2, 3},       {0, -1, -1},  // no time and no tap: it stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("AutoMoveTime " + std::to_string(c.autoMoveTime) + ", tap at " +
+                 std::to_string(c.tapAt));
+    Save({.story = {}, .speak = {}, .once = {"FastBonus"}});
+    ASSERT_TRUE(d().LoadScene("Title"));
+    nw::GameObject* go = world().FindByPath("Canvas")->CreateChild("MoveButton");
+    go->SetActive(false);  // its fields as the scene sets them, before its first frame
+    go->transform().SetSizeDelta({120, 120});
+    go->AddComponent<nw::Image>();
+    go->AddComponent<nw::Button>();
+    auto* move = go->AddComponent<SceneMove>();
+    move->NextSceneName = "Gacha";
+    move->AutoMoveTime = c.autoMoveTime;
+    move->SE_Button = {"se_transition"};
+    go->SetActive(true);
+    d().Step(kFrame);
+    start_ = world().time().time;
+
+    const int sounds = Played("se_transition");
+    if (c.tapAt >= 0) {
+      AdvanceTo(c.tapAt);
+      ASSERT_TRUE(d().Tap("Canvas/MoveButton"));
+      const bool byTap = c.autoMoveTime <= 0.5f;
+      EXPECT_EQ(Played("se_transition"), sounds + (byTap ? 1 : 0));
+      EXPECT_EQ(TransitionMove::instance->TransitionSwitc, byTap);
+    }
+    if (c.movesAt < 0) {
+      AdvanceTo(6);
+      EXPECT_EQ(world().activeScene(), "Title");
+      EXPECT_EQ(Played("se_transition"), sounds);
+      continue;
+    }
+    AdvanceTo(c.movesAt - 0.05);
+    EXPECT_EQ(world().activeScene(), "Title");
+    AdvanceTo(c.movesAt + 0.05);
+    EXPECT_EQ(world().activeScene(), "Gacha");
+    EXPECT_EQ(Played("se_transition"), sounds + 1) << "one move, one sound";
+  }
+}
+
 // Side scenes ------------------------------------------------------------------------------
 
 struct BackCase {

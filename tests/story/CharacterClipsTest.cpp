@@ -1,5 +1,6 @@
 // The animator controllers of the characters hold every state the game plays on them: the area
-// controllers, the scripted scenes and the room scenes (the caged Tensuke, the stick, eating).
+// controllers, the scripted scenes (the prologue has controllers of its own) and the room scenes
+// (the caged Tensuke, the stick, eating).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +27,13 @@ TEST(CharacterClips, EveryStateTheGamePlaysExists) {
       {"vizuda", dog},
       {"tensuke", dog},
       {"oldman", {"Ani_Wait", "Ani_Walk", "Ani_Nade1", "Ani_Nade2"}},
+      // The prologue's own three, and the hint book the waking scene holds still.
+      {"prologue/boy",
+       {"boy_Action_DogLook", "boy_Wait_Yoko_Stop", "boy_Walk", "boy_Wait_b", "boy_Sleep1",
+        "boy_Sleep2", "boy_Sleep3"}},
+      {"prologue/vizuda", {"inu_Wait", "inu_Walk_Y", "inu_Kururi_F"}},
+      {"prologue/jii", {"Ani_Walk", "Ani_Wait"}},
+      {"moon_book", {"moon_Book_Kirari"}},
   };
   for (const ControllerStates& c : cases) {
     SCOPED_TRACE(c.controller);
