@@ -212,6 +212,87 @@ TEST_F(PrologueTest, EachBeatLeavesTheCharactersWhereItsScriptPutsThem) {
   }
 }
 
+// Inside the busiest beats, on the clock from the frame the beat starts: what plays, which way
+// Vizuda faces and where things have got to. -1 skips a check.
+TEST_F(PrologueTest, TheBusiestBeatsKeepTheirOwnTimings) {
+  struct Sample {
+    double at;
+    const char* boy;  // nullptr: not checked
+    const char* vizuda;
+    int vizudaFlipped;  // 1, 0 or -1
+    float vizudaX, pathX, boyHolderX, mistX, jiiX;
+    const char* jii;
+  };
+  struct BeatCase {
+    int beat;
+    std::vector<Sample> samples;
+  };
+  const std::string boy = "Stage/zero_Boy/Boy", dog = "Stage/zero_Vizuda/Vizuda",
+                    jii = "Stage/zero_Jii/Jii";
+  const BeatCase cases[] = {
+      {1,
+       {
+           {0.1, "boy_Action_DogLook", "inu_Walk_Y", 0, -1, -1, -1, -1, -1, nullptr},
+           {1.1, "boy_Action_DogLook", "inu_Kururi_F", 0, -30, -1, -1, -1, -1, nullptr},
+           {1.3, "boy_Action_DogLook", "inu_Walk_Y", 1, -1, -1, -1, -1, -1, nullptr},
+           {2.3, "boy_Action_DogLook", "inu_Kururi_F", 1, 0, -1, -1, -1, -1, nullptr},
+           {2.5, "boy_Wait_Yoko_Stop", "inu_Kururi_F", 1, -1, -1, -1, -1, -1, nullptr},
+           {2.8, "boy_Wait_Yoko_Stop", "inu_Kururi_F", 1, 0, -1, -1, -1, -1, nullptr},
+       }},
+      {4,
+       {
+           {0.1, nullptr, "inu_Kururi_F", 0, -1, 0, -95, 0, -1, nullptr},
+           {0.3, "boy_Wait_Yoko_Stop", "inu_Walk_Y", 1, -1, 0, -95, 0, -1, nullptr},
+           {0.7, "boy_Wait_Yoko_Stop", "inu_Walk_Y", 1, -1, -1, -1, 0, -1, nullptr},
+           {0.9, "boy_Walk", "inu_Walk_Y", 1, -1, -1, -1, 0, -1, nullptr},
+           {1.1, "boy_Walk", "inu_Walk_Y", 1, -1, -1, -50, 0, -1, nullptr},
+           {3.7, "boy_Walk", "inu_Walk_Y", 1, -1, -1, -50, 0, -1, nullptr},
+           {6.5, "boy_Walk", "inu_Walk_Y", 1, 5, -1, -50, -1, -1, nullptr},
+           {10.7, "boy_Walk", "inu_Walk_Y", 1, 5, -1, -50, -1, -1, nullptr},
+           {10.9, "boy_Wait_b", "inu_Wait", 1, 5, -180, -50, -250, -1, nullptr},
+       }},
+      {11,
+       {
+           {0.1, nullptr, "inu_Kururi_F", 0, -20, -330, -50, -350, 300, "Ani_Wait"},
+           {0.3, nullptr, "inu_Wait", 1, -20, -330, -50, -350, 300, "Ani_Wait"},
+           {1.1, nullptr, "inu_Wait", 1, -20, -330, -50, -350, 300, "Ani_Wait"},
+           {1.3, nullptr, "inu_Walk_Y", 1, -1, -1, -1, -1, -1, "Ani_Walk"},
+           {3.1, nullptr, "inu_Walk_Y", 1, -1, -1, -1, -1, -1, "Ani_Walk"},
+           {3.3, "boy_Sleep3", "inu_Wait", 1, -40, -435, -155, -500, 0, "Ani_Wait"},
+       }},
+  };
+  int beat = 0;
+  for (const BeatCase& c : cases) {
+    for (; beat < c.beat; ++beat) {
+      UntilRemark(beat);
+      ReadRemark();
+    }
+    const double start = d().world().time().time;
+    for (const Sample& s : c.samples) {
+      SCOPED_TRACE("beat " + std::to_string(c.beat) + " at " + std::to_string(s.at));
+      ASSERT_TRUE(d().RunUntil([&] { return d().world().time().time >= start + s.at; }, 20));
+      if (s.boy) {
+        EXPECT_EQ(State(boy), s.boy);
+      }
+      EXPECT_EQ(State(dog), s.vizuda);
+      if (s.vizudaFlipped >= 0) {
+        EXPECT_EQ(Sprite(dog).flipX, s.vizudaFlipped == 1);
+      }
+      auto near = [](float got, float want) { return want == -1 || std::fabs(got - want) < 0.01f; };
+      EXPECT_PRED2(near, X(dog), s.vizudaX);
+      EXPECT_PRED2(near, X("Stage/Path"), s.pathX);
+      EXPECT_PRED2(near, X("Stage/zero_Boy"), s.boyHolderX);
+      EXPECT_PRED2(near, X("Stage/grMist"), s.mistX);
+      EXPECT_PRED2(near, X(jii), s.jiiX);
+      if (s.jii) {
+        EXPECT_EQ(State(jii), s.jii);
+      }
+      // The remark comes only at the end of the beat.
+      EXPECT_EQ(ev_->NowWord, s.at < c.samples.back().at ? c.beat : c.beat + 1);
+    }
+  }
+}
+
 TEST_F(PrologueTest, TheBarkHopLiftsVizudaWhileHerShadowStaysOnTheGround) {
   UntilRemark(0);
   ReadRemark();
