@@ -352,7 +352,7 @@ class SequenceCore : public TweenCore {
     t->nested = true;
     entries.push_back({at, t, nullptr});
     duration = std::max(duration, at + t->FullLength());
-    lastStart = at;
+    lastStart = at + t->delay;  // a delayed child starts once its delay is over
   }
   void Shift(float by) {
     for (auto& e : entries) e.at += by;

@@ -183,7 +183,8 @@ TEST(Tween, SequencePlacesEachPartExactly) {
   EXPECT_FALSE(s.IsActive());
 }
 
-// Join places its tween where the last thing added to the sequence starts, whatever it was.
+// Join places its tween where the last thing added to the sequence starts, whatever it was (a
+// delayed tween starts when its delay is over).
 TEST(Tween, JoinStartsWithTheLastThingAdded) {
   struct Case {
     const char* name;
@@ -194,6 +195,10 @@ TEST(Tween, JoinStartsWithTheLastThingAdded) {
       {"a tween appended", [](nw::Sequence& s, float& x) { s.Append(Linear(x, 1, 0.5f)); }, 2},
       {"a tween inserted", [](nw::Sequence& s, float& x) { s.Insert(0.5f, Linear(x, 1, 1)); },
        0.5f},
+      {"a delayed tween appended",
+       [](nw::Sequence& s, float& x) { s.Append(Linear(x, 1, 0.5f).SetDelay(0.5f)); }, 2.5f},
+      {"a delayed tween inserted",
+       [](nw::Sequence& s, float& x) { s.Insert(0.5f, Linear(x, 1, 1).SetDelay(0.25f)); }, 0.75f},
       {"an interval appended", [](nw::Sequence& s, float&) { s.AppendInterval(1); }, 2},
       {"a callback appended", [](nw::Sequence& s, float&) { s.AppendCallback([] {}); }, 2},
       {"a callback inserted", [](nw::Sequence& s, float&) { s.InsertCallback(0.75f, [] {}); },
