@@ -66,6 +66,8 @@ void PopWord::FilterView(bool b) {
 
 void PopWord::TypeLine(const std::string& s) {
   txtSE = false;
+  // A loop of the line before may still be in its 0.07 s wait; it ends here, so a line tapped
+  // on quickly ticks once at a time, not twice.
   if (tickLoop_) StopCoroutine(tickLoop_);
   tickLoop_ = StartCoroutine(TickLoop());
   if (!WordText) {
