@@ -19,15 +19,14 @@ void Block(bool on) {
   if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
 }
 
-// To `first` and on to `second` degrees, 3 s each, for ever: the ray turns all the way round.
+// To `first` and on to `second` degrees, 3 s each on the default ease, for ever: the ray turns
+// all the way round, slowing into each half turn.
 void Spin(nw::GameObject* ray, float first, float second) {
   if (!ray) return;
   nw::Transform& t = ray->transform();
   nw::Sequence s = nw::DOSequence();
-  s.Append(
-      nw::DOLocalRotateZ(t, first, 3, nw::RotateMode::FastBeyond360).SetEase(nw::Ease::Linear));
-  s.Append(
-      nw::DOLocalRotateZ(t, second, 3, nw::RotateMode::FastBeyond360).SetEase(nw::Ease::Linear));
+  s.Append(nw::DOLocalRotateZ(t, first, 3, nw::RotateMode::FastBeyond360));
+  s.Append(nw::DOLocalRotateZ(t, second, 3, nw::RotateMode::FastBeyond360));
   s.SetLoops(-1);
 }
 

@@ -389,6 +389,8 @@ TEST_F(BagTest, GetItemPopupWithAFullBagSavesTheFlagButDropsTheItem) {
   EXPECT_EQ(StoredBag(), full);
 }
 
+// Each half turn eases out (the tweens' default ease): fast from 0 and 180°, slowing into 180 and
+// 360°, so halfway through a half turn a ray has come three quarters of it.
 TEST_F(BagTest, LightRaysTurnAllTheWayRoundInOppositeWaysWithoutEnd) {
   ASSERT_TRUE(Game_Pop_GetItemView::Open("Match", "GetMatch"));
   const std::string a = kPopItem + "/Rays/Light_a", b = kPopItem + "/Rays/Light_b";
@@ -397,7 +399,7 @@ TEST_F(BagTest, LightRaysTurnAllTheWayRoundInOppositeWaysWithoutEnd) {
     float angle;  // Light_a; Light_b turns the other way
   };
   double now = 0;
-  for (const At& at : {At{1.5, 90}, At{3, 180}, At{4.5, 270}, At{7.5, 90}, At{10.5, 270}}) {
+  for (const At& at : {At{1.5, 135}, At{3, 180}, At{4.5, 315}, At{7.5, 135}, At{10.5, 315}}) {
     d().Advance(at.t - now);
     now = at.t;
     SCOPED_TRACE(at.t);

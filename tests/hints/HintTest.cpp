@@ -2,6 +2,7 @@
 // a reward unlocks, the hint book's pages and the answers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ads/RewardWait.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "game/GameSceneSupport.h"
 #include "hints/Game_Hint.h"
 #include "hints/Game_HintText.h"
 #include "platform/Driver.h"
@@ -202,6 +204,103 @@ TEST_F(HintTest, AWaitLeftBehindDoesNotTakeTheNextOffersReward) {
   d().Advance(4.5);
   EXPECT_FALSE(HintSaved(2)) << "one video, one reward";
   EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopHint"));
+}
+
+// The hint book on the Moon room's desk, in the game scene.
+class HintBookTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStatics();
+    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
+    ASSERT_TRUE(nwtest::LoadGameWithoutOpening(*driver_));
+  }
+  void TearDown() override {
+    driver_.reset();
+    ResetStatics();
+  }
+  static void ResetStatics() {
+    M_Static::iWord = 0;
+    M_Static::NowZoom.clear();
+    M_Static::NowRoom.reset();
+    M_Static::NowFurniture.reset();
+  }
+  nw::Driver& d() { return *driver_; }
+  nw::Transform& At(const std::string& path) { return d().Find(path)->transform(); }
+  // Taps through the remark on show; returns its pages. The last tap closes it.
+  std::vector<std::string> ReadWords() {
+    std::vector<std::string> pages;
+    while (d().IsActive("Word/Word") && pages.size() < 10) {
+      auto* next = d().Find("Word/Word/Next")->GetComponent<nw::Button>();
+      if (!d().RunUntil([&] { return next->interactable; }, 5)) break;
+      pages.push_back(d().TextOf("Word/Word/Bubble/WordText"));
+      const int read = M_Static::iWord;
+      EXPECT_TRUE(d().Tap("Word/Word/Next"));
+      if (M_Static::iWord != read) break;  // closed
+      d().Advance(0.1);
+    }
+    return pages;
+  }
+
+  nwtest::TempSaveDir dir_;
+  std::unique_ptr<nw::Driver> driver_;
+};
+
+TEST_F(HintBookTest, TakenItShowsOverTurningRaysIsReadAndFliesIntoTheHintButton) {
+  const std::string moon = "Asset/HomeView/gr_Moon/btn_RoomZoom";
+  const std::string desk = moon + "/btn_ObjZoom_A", book = desk + "/HintBook";
+  const std::string hint = "UI/SafeArea/Header/HintSpot/btn_Hint", blocker = "Event/BlackPanel";
+  ASSERT_TRUE(d().Tap(moon));
+  d().Advance(2);
+  ASSERT_TRUE(d().Tap(desk));
+  d().Advance(2);
+  EXPECT_FALSE(d().IsActive(book + "/Image"));
+  EXPECT_FALSE(d().IsActive(book + "/Light"));
+  ASSERT_FLOAT_EQ(At(hint).localPosition().y, 70);
+
+  ASSERT_TRUE(d().Tap(book));
+  EXPECT_TRUE(M_Data::StoryFlag("GetHintBook")) << "saved at the tap";
+  EXPECT_TRUE(d().IsActive(blocker));
+  EXPECT_FALSE(d().Find(book)->GetComponent<nw::Button>()->interactable);
+  EXPECT_TRUE(d().IsActive(book + "/Image"));
+  EXPECT_TRUE(d().IsActive(book + "/Light"));
+  d().Advance(0.25);
+  EXPECT_NEAR(At(book + "/Image").localScale().x, 0.5f, 1e-3);
+  // The rays ease into each half turn (179° then 359°, 3 s each): at 1.45 s, 0.483 of the time,
+  // a ray has come 1 − (1 − 0.483)² of the way.
+  d().Advance(1.2);
+  const float eased = 1 - std::pow(1 - 1.45f / 3, 2.0f);
+  EXPECT_NEAR(At(book + "/Light/Light_a").localEulerZ(), 179 * eased, 2);
+  EXPECT_NEAR(At(book + "/Light/Light_b").localEulerZ(), -179 * eased, 2);
+  EXPECT_FALSE(d().IsActive("Word/Word")) << "the boy speaks 1.5 s after the tap";
+
+  ASSERT_TRUE(d().RunUntil([&] { return d().IsActive("Word/Word"); }, 0.2));
+  EXPECT_EQ(ReadWords(),
+            (std::vector<std::string>{"なんだろうこの本\nキレイな石がついてる",
+                                      "タイトルは...\n「困った時に読む本」？",
+                                      "一応、持っておいて\n困ったら読んでみようかな"}));
+  // Read: 0.2 s later the book leaves the desk and flies up; 0.6 s on the hint button slides in
+  // (0.5 s), and 0.2 s after that the player may tap again.
+  d().Advance(0.15);
+  EXPECT_TRUE(d().IsActive(book + "/Book"));
+  d().Advance(0.1);
+  EXPECT_FALSE(d().IsActive(book + "/Book"));
+  EXPECT_FALSE(d().IsActive(book + "/Light"));
+  d().Advance(0.5);
+  EXPECT_FLOAT_EQ(At(hint).localPosition().y, 70);
+  EXPECT_TRUE(d().IsActive(book + "/Image"));
+  d().Advance(0.15);
+  EXPECT_LT(At(hint).localPosition().y, 70);
+  EXPECT_TRUE(d().IsActive(blocker));
+  d().Advance(0.15);
+  EXPECT_FALSE(d().IsActive(blocker));
+  EXPECT_FALSE(d().IsActive(book + "/Image")) << "flown up and gone";
+  d().Advance(0.4);
+  EXPECT_FLOAT_EQ(At(hint).localPosition().y, 0);
+
+  // A later start: the book is no longer on the desk and the hint button is in place.
+  ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d()));
+  EXPECT_FALSE(d().IsActive(book + "/Book"));
+  EXPECT_FLOAT_EQ(At(hint).localPosition().y, 0);
 }
 
 TEST(HintTexts, TwentyOneHintsAndWalkthroughsAndNothingOutside) {
