@@ -10,20 +10,18 @@ void WanCoin_Add::Reflect(nw::Reflector& r) {
   r.Field("PopCoin", PopCoin);
   r.Field("BarWanCoin", BarWanCoin);
   r.Field("NotTouch", NotTouch);
+  r.Method("Flight", [this] { Flight(); });
 }
 
 void WanCoin_Add::Awake() {
   if (HeaderCoin) v3CoinPos = HeaderCoin->transform().position();
 }
 
+// A delayed call rather than a timed sequence: it outlives a switch-off of the object, so the
+// coin is always paid and the blocker always lifted.
 void WanCoin_Add::Start() {
   if (NotTouch) NotTouch->SetActive(true);
-  StartCoroutine(Run());
-}
-
-nw::Co WanCoin_Add::Run() {
-  co_await nw::Wait(kFlightDelay);
-  Flight();
+  Invoke("Flight", kFlightDelay);
 }
 
 void WanCoin_Add::Flight() {

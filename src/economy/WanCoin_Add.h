@@ -3,7 +3,6 @@
 // header's coin counter.
 #pragma once
 #include "platform/Component.h"
-#include "platform/Coroutine.h"
 #include "platform/Math.h"
 #include "platform/Reflect.h"
 
@@ -25,6 +24,5 @@ class WanCoin_Add : public nw::Component {
   void Start() override;
 
  private:
-  nw::Co Run();
   void Flight();
 };

@@ -287,4 +287,22 @@ TEST_F(CoinTest, SelfRunningAwardBlocksInputFliesToTheHeaderCoinAndCountsOne) {
   EXPECT_EQ(d().TextOf("Award/Counter/Count"), "8");
 }
 
+// The flight is a delayed call of the award, which outlives a switch-off of its object: the coin
+// is paid and the blocker lifted even when the award is switched off during its 2 s.
+TEST_F(CoinTest, SelfRunningAwardPaysAndFreesInputWhenSwitchedOffBeforeItsFlight) {
+  Start(7);
+  nw::GameObject* award = d().world().FindByPath("Award");
+  ASSERT_NE(award, nullptr);
+  award->SetActive(true);
+  d().Step();
+  d().Advance(1);
+  award->SetActive(false);
+  d().Advance(1.6);
+  EXPECT_EQ(data().Data_WanCoin(), 8);
+  award->SetActive(true);
+  d().Advance(3);
+  EXPECT_FALSE(d().IsActive("Award/NotTouch"));
+  EXPECT_EQ(data().Data_WanCoin(), 8) << "one award, one coin";
+}
+
 }  // namespace
