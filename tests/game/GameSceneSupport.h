@@ -1,7 +1,17 @@
 // Loading the game scene for tests of the house itself.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/M_Static.h"
+#include "game/Game_BagItem.h"
 #include "platform/Driver.h"
 #include "platform/GameObject.h"
+#include "platform/TempSaveDir.h"
+#include "platform/UI.h"
 #include "platform/World.h"
 #include "story/FirstEvent.h"
 
@@ -17,5 +27,49 @@ inline bool LoadGameWithoutOpening(nw::Driver& d) {
   d.Step();
   return true;
 }
+
+// The run-time flags a game-scene test leaves behind: the zoom, the word count and the selection.
+inline void ResetGameStatics() {
+  M_Static::iWord = 0;
+  M_Static::bScroll = true;
+  M_Static::bScrollAction = false;
+  M_Static::NowZoom.clear();
+  M_Static::NowRoom.reset();
+  M_Static::NowFurniture.reset();
+  Game_BagItem::sssSelectItem = Game_BagItem::kEmpty;
+}
+
+// Taps through the remark on show and returns its pages. No time passes after the last tap, which
+// closes the remark, so what its close starts can be timed from the return.
+inline std::vector<std::string> ReadWordsToTheirClose(nw::Driver& d) {
+  std::vector<std::string> pages;
+  while (d.IsActive("Word/Word") && pages.size() < 10) {
+    auto* next = d.Find("Word/Word/Next")->GetComponent<nw::Button>();
+    if (!d.RunUntil([&] { return next->interactable; }, 5)) break;
+    pages.push_back(d.TextOf("Word/Word/Bubble/WordText"));
+    const int read = M_Static::iWord;
+    if (!d.Tap("Word/Word/Next") || M_Static::iWord != read) break;
+    d.Advance(0.1);
+  }
+  return pages;
+}
+
+// A test of the game scene, loaded without its opening on a save folder of its own.
+class GameSceneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameStatics();
+    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
+    ASSERT_TRUE(LoadGameWithoutOpening(*driver_));
+  }
+  void TearDown() override {
+    driver_.reset();
+    ResetGameStatics();
+  }
+  nw::Driver& d() { return *driver_; }
+
+  TempSaveDir dir_;
+  std::unique_ptr<nw::Driver> driver_;
+};
 
 }  // namespace nwtest

@@ -2,6 +2,7 @@
 // a reward unlocks, the hint book's pages and the answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -178,6 +179,26 @@ TEST_F(HintTest, BookShowsUnlockedPagesWithTheSolvedMarkAndOpensBoughtAnswersAtO
   EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopAnswer/Panel/2"));
 }
 
+// Each page of the book shows the solved mark by the solved flag of its own gimmick, and every flag
+// of the search is a story flag of the save (a misspelt one would never turn true).
+TEST_F(HintTest, BookPagesAndTheSearchUseTheGimmicksOwnStoryFlags) {
+  const std::string contents = "Canvas/Pop_Hint/PopMemo/Scroll/Contents/";
+  std::vector<int> seen;
+  for (const HintRow& row : kHintOrder) {
+    SCOPED_TRACE(row.gimmick);
+    seen.push_back(row.gimmick);
+    nw::GameObject* page = d().Find(contents + std::to_string(row.gimmick));
+    ASSERT_NE(page, nullptr);
+    auto* paper = page->GetComponent<Game_Hint_Paper>();
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->sUnlockClear, row.solved);
+    EXPECT_TRUE(data().Story_UnLock.contains(row.precondition)) << row.precondition;
+    EXPECT_TRUE(data().Story_UnLock.contains(row.solved)) << row.solved;
+  }
+  std::sort(seen.begin(), seen.end());
+  for (int i = 1; i <= 21; ++i) EXPECT_EQ(seen[static_cast<size_t>(i - 1)], i) << "each once";
+}
+
 // A wait given up (its panel cancelled) and left by closing its popup must not take the reward of
 // the next video, which another offer has paid for.
 TEST_F(HintTest, AWaitLeftBehindDoesNotTakeTheNextOffersReward) {
@@ -207,42 +228,9 @@ TEST_F(HintTest, AWaitLeftBehindDoesNotTakeTheNextOffersReward) {
 }
 
 // The hint book on the Moon room's desk, in the game scene.
-class HintBookTest : public testing::Test {
+class HintBookTest : public nwtest::GameSceneTest {
  protected:
-  void SetUp() override {
-    ResetStatics();
-    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{.saveDir = dir_.str()});
-    ASSERT_TRUE(nwtest::LoadGameWithoutOpening(*driver_));
-  }
-  void TearDown() override {
-    driver_.reset();
-    ResetStatics();
-  }
-  static void ResetStatics() {
-    M_Static::iWord = 0;
-    M_Static::NowZoom.clear();
-    M_Static::NowRoom.reset();
-    M_Static::NowFurniture.reset();
-  }
-  nw::Driver& d() { return *driver_; }
   nw::Transform& At(const std::string& path) { return d().Find(path)->transform(); }
-  // Taps through the remark on show; returns its pages. The last tap closes it.
-  std::vector<std::string> ReadWords() {
-    std::vector<std::string> pages;
-    while (d().IsActive("Word/Word") && pages.size() < 10) {
-      auto* next = d().Find("Word/Word/Next")->GetComponent<nw::Button>();
-      if (!d().RunUntil([&] { return next->interactable; }, 5)) break;
-      pages.push_back(d().TextOf("Word/Word/Bubble/WordText"));
-      const int read = M_Static::iWord;
-      EXPECT_TRUE(d().Tap("Word/Word/Next"));
-      if (M_Static::iWord != read) break;  // closed
-      d().Advance(0.1);
-    }
-    return pages;
-  }
-
-  nwtest::TempSaveDir dir_;
-  std::unique_ptr<nw::Driver> driver_;
 };
 
 TEST_F(HintBookTest, TakenItShowsOverTurningRaysIsReadAndFliesIntoTheHintButton) {
@@ -274,7 +262,7 @@ TEST_F(HintBookTest, TakenItShowsOverTurningRaysIsReadAndFliesIntoTheHintButton)
   EXPECT_FALSE(d().IsActive("Word/Word")) << "the boy speaks 1.5 s after the tap";
 
   ASSERT_TRUE(d().RunUntil([&] { return d().IsActive("Word/Word"); }, 0.2));
-  EXPECT_EQ(ReadWords(),
+  EXPECT_EQ(nwtest::ReadWordsToTheirClose(d()),
             (std::vector<std::string>{"なんだろうこの本\nキレイな石がついてる",
                                       "タイトルは...\n「困った時に読む本」？",
                                       "一応、持っておいて\n困ったら読んでみようかな"}));

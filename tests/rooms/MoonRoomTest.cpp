@@ -1,6 +1,6 @@
 // The Moon room's gimmicks on the MoonTest scene: the box's two button sequences, the stone with a
-#include <cstdio>
-// full bag, the memo, and the locked door with its opening sequence.
+// full bag, the memo, and the locked door with its opening sequence; the door once more in the
+// house, with the characters, the other doors and the view it works on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,14 +9,20 @@
 
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "game/GameSceneSupport.h"
 #include "game/Game_BagItem.h"
+#include "game/Game_Event.h"
 #include "game/Game_Pop_Look.h"
 #include "game/PopContents.h"
 #include "platform/Driver.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/TempSaveDir.h"
+#include "platform/UI.h"
+#include "platform/audio/Audio.h"
 #include "rooms/moon/MoonRoom.h"
+#include "story/Animation_Boy.h"
+#include "story/Animation_Vizuda.h"
 
 namespace {
 
@@ -143,7 +149,6 @@ TEST_F(MoonRoomTest, FirstSequenceOpensTheBoxAndGivesTheCloverKeyOnce) {
 
   // The open box's buttons only click before the Dog room is open.
   Press("Open", {1, 3, 4, 3, 4, 2});
-  std::fprintf(stderr, "DBG before 4: open=%d\n", GetItemPopupOpen());
   d().Advance(1);
   EXPECT_FALSE(GetItemPopupOpen());
   EXPECT_EQ(Bag()[1], "null");
@@ -223,6 +228,80 @@ TEST_F(MoonRoomTest, DoorStaysShutWithoutTheKeyAndOpensTheHouseWithIt) {
 
   Load();  // a later start: the door is gone from the room
   EXPECT_FALSE(d().IsActive(door));
+}
+
+// The door in the game scene: the key opens it, the boy and Vizuda come into view, the view goes
+// back to the house, the jingle plays 2 s later and the other doors appear, and after the second
+// remark the capsule machine slides in.
+class MoonDoorInTheHouse : public nwtest::GameSceneTest {
+ protected:
+  int Played(const std::string& clip) {
+    auto* audio = dynamic_cast<nw::NullAudio*>(d().world().audio());
+    return audio ? static_cast<int>(audio->CallsOf(nw::AudioCall::Kind::PlayEffect, clip).size())
+                 : -1;
+  }
+  float Alpha(const std::string& character) {
+    return d().Find(kArea + "/" + character + "/Defo")->GetComponent<nw::SpriteRenderer>()->color.a;
+  }
+
+  const std::string kMoon = "Asset/HomeView/gr_Moon/btn_RoomZoom";
+  const std::string kArea = "Asset/HomeView/gr_Moon/Area_Character";
+  const std::string kGacha = "UI_F/SafeArea/Footer/FooterBer/gr_GachaPanel/go_Gacha";
+  const std::string kCloverDoor = "Asset/HomeView/gr_Clover/Lock_Filter/Door";
+};
+
+TEST_F(MoonDoorInTheHouse, TheKeyOpensItAndTheHouseBeyondInItsOrder) {
+  M_Data::instance->Save_BagItem(0, "Key_Moon");
+  Game_Event::instance->BagItemReload();
+  // As the opening leaves them: the capsule machine out of sight, the characters not shown.
+  d().Find(kGacha)->transform().SetLocalPosition({-200, 0, 0});
+  auto* area = d().Find(kArea);
+  area->GetComponent<Animation_Boy>()->AniControl(90);
+  area->GetComponent<Animation_Vizuda>()->AniControl(90);
+  ASSERT_TRUE(d().Tap(kMoon));
+  d().Advance(2);
+  ASSERT_FLOAT_EQ(Alpha("boy"), 0);
+  EXPECT_FALSE(d().IsActive(kCloverDoor));
+  ASSERT_TRUE(d().Tap("UI_F/SafeArea/Footer/FooterBer/gr_ItemPanel/Slot_0/btn_Item"));
+  ASSERT_EQ(Game_BagItem::sssSelectItem, "Key_Moon");
+
+  ASSERT_TRUE(d().Tap(kMoon + "/btn_Door"));
+  EXPECT_TRUE(M_Data::StoryFlag("DoorMoonOpen"));
+  EXPECT_TRUE(d().IsActive("Event/BlackPanel"));
+  EXPECT_EQ(M_Data::instance->Data_Item_Bag().at(0), "null") << "the key is used up";
+  EXPECT_EQ(Game_BagItem::sssSelectItem, "null");
+  d().Advance(0.55);
+  EXPECT_FLOAT_EQ(Alpha("boy"), 1);
+  EXPECT_FLOAT_EQ(Alpha("vizuda"), 1);
+  EXPECT_GT(d().Find("Asset/HomeView")->transform().localScale().x, 1.5f) << "still in the room";
+  EXPECT_EQ(nwtest::ReadWordsToTheirClose(d()), std::vector<std::string>{"カギが開いたみたい"});
+
+  // The view goes home over 1.5 s; 2 s on the jingle and the doors of the other rooms, and 2 s
+  // after that the second remark.
+  const int jingles = Played("se_correct");
+  d().Advance(1.6);
+  EXPECT_FLOAT_EQ(d().Find("Asset/HomeView")->transform().localScale().x, 1);
+  d().Advance(0.3);
+  EXPECT_EQ(Played("se_correct"), jingles);
+  EXPECT_FALSE(d().IsActive(kCloverDoor));
+  d().Advance(0.2);
+  EXPECT_EQ(Played("se_correct"), jingles + 1);
+  EXPECT_TRUE(d().IsActive(kCloverDoor));
+  d().Advance(1.8);
+  EXPECT_FALSE(d().IsActive("Word/Word"));
+  ASSERT_TRUE(d().RunUntil([&] { return d().IsActive("Word/Word"); }, 0.3));
+  EXPECT_EQ(
+      nwtest::ReadWordsToTheirClose(d()),
+      (std::vector<std::string>{"扉がいっぱいある…", "次の部屋に入るには\n専用のカギが必要そう"}));
+  d().Step();
+  EXPECT_FALSE(d().IsActive("Event/BlackPanel"));
+  EXPECT_FALSE(d().Find(kMoon + "/btn_Door")->GetComponent<nw::Button>()->interactable);
+  d().Advance(0.5);
+  const float halfway = d().Find(kGacha)->transform().localPosition().x;
+  EXPECT_GT(halfway, -200);
+  EXPECT_LT(halfway, 0);
+  d().Advance(0.6);
+  EXPECT_FLOAT_EQ(d().Find(kGacha)->transform().localPosition().x, 0);
 }
 
 }  // namespace
