@@ -156,6 +156,7 @@ bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& p
   {
     SdlRenderer renderer(sdl, world.resources().contentDir(), DefaultIconDir());
     renderer.SetUnitScale(static_cast<float>(widthPx) / kCanvasWidth);
+    renderer.DrawOneFrame();
     IRenderer* previous = world.renderer();
     const int oldW = world.screenWidth(), oldH = world.screenHeight();
     world.SetRenderer(&renderer);

@@ -231,7 +231,7 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
   }
   // While a picture is being scaled by a tween, a texture of a nearby size stands in; once the
   // size stays put, the picture is rasterised for it.
-  if (largest && settled < kSettleFrames) {
+  if (standIns_ && largest && settled < kSettleFrames) {
     Raster* stand = above ? above : largest;
     stand->lastUsed = frame;
     return stand->texture;

@@ -47,6 +47,9 @@ class PictureCache {
   SDL_Texture* Texture(const std::string& name, float scale, long frame);
   // Frees textures not drawn for a while.
   void Trim(long frame);
+  // Off for a cache that draws one frame only (a capture): each picture is rasterised for the
+  // size it is drawn at once, as no later frame would bring the sharp texture.
+  void SetStandIns(bool on) { standIns_ = on; }
 
  private:
   struct Raster {
@@ -76,6 +79,7 @@ class PictureCache {
   std::string contentDir_, iconDir_;
   RenderStats& stats_;
   std::unordered_map<std::string, Picture> pictures_;
+  bool standIns_ = true;
 };
 
 }  // namespace nw

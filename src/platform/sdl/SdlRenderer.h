@@ -26,6 +26,9 @@ class SdlRenderer : public IRenderer {
   void SetViewport(const SDL_Rect& area, Color bars);
   // Pixels per canvas unit, for the sizes of <size=N> tags.
   void SetUnitScale(float pxPerUnit) { unitPx_ = pxPerUnit; }
+  // For a renderer that draws a single frame (a capture): pictures come out sharp at once,
+  // where a window lets a passing size use a nearby texture for a few frames.
+  void DrawOneFrame() { pictures_.SetStandIns(false); }
 
   void BeginFrame(Color clear) override;
   void DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,

@@ -261,6 +261,21 @@ TEST_F(SdlPictureTest, ScalingUsesNearbyTexturesUntilTheSizeSettles) {
   EXPECT_EQ(frame(85), 2) << "the first texture is still there";
 }
 
+// A capture draws one frame: a picture shown small and large in it (a bag icon and its close-up)
+// is rasterised for both sizes there and then, not drawn large from the small texture.
+TEST_F(SdlPictureTest, AOneFrameRendererRasterisesEachSizeAtOnce) {
+  for (bool oneFrame : {false, true}) {
+    SoftCanvas canvas(300, 120, content());
+    if (oneFrame) canvas.renderer().DrawOneFrame();
+    canvas.renderer().BeginFrame(nw::Color::Black());
+    for (float width : {40.0f, 190.0f})
+      canvas.renderer().DrawPicture("halves", Box(0, 0, width, width / 2), nw::Color::White(),
+                                    false, nullptr, {0, 0, 1, 1});
+    canvas.renderer().EndFrame();
+    EXPECT_EQ(canvas.stats().rasterised, oneFrame ? 2 : 1) << (oneFrame ? "one frame" : "window");
+  }
+}
+
 TEST_F(SdlPictureTest, MissingPicturesLogOnceAndDrawNothing) {
   SoftCanvas canvas(120, 70, content(), icons());
   const char* names[] = {"no/such", "icon:nope", "../outside", "/etc/hostname",
