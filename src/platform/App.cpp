@@ -5,9 +5,11 @@
 #include <random>
 
 #include "platform/Clock.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
 #include "platform/SceneLoader.h"
+#include "platform/Script.h"
 #include "platform/audio/Audio.h"
 
 namespace nw {
@@ -24,6 +26,26 @@ bool ParseNumber(const std::string& s, double& out) {
     return false;
   }
 }
+
+// Headless, a script's pointer goes straight to the event system.
+class HeadlessPort : public ScriptPort {
+ public:
+  HeadlessPort(World& world, int pointsWide) : world_(world), pointsWide_(pointsWide) {}
+  void PointerDown(Vec2 px) override { world_.events().PointerDown(px); }
+  void PointerMove(Vec2 px) override { world_.events().PointerMove(px); }
+  void PointerUp(Vec2 px) override { world_.events().PointerUp(px); }
+  bool SaveShot(const std::string& path) override {
+    return CaptureScreen(world_, world_.screenWidth(), world_.screenHeight(), path);
+  }
+  float PixelsPerPoint() const override {
+    return static_cast<float>(world_.screenWidth()) / static_cast<float>(pointsWide_);
+  }
+
+ private:
+  World& world_;
+  int pointsWide_;
+};
+
 }  // namespace
 
 App* App::Current() {
@@ -53,6 +75,8 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string* error) {
       if (!value(o.contentDir)) return false;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
     } else if (a == "--seed" || a == "--at" || a == "--seconds" || a == "--width" ||
                a == "--height") {
       if (!value(v)) return false;
@@ -114,15 +138,42 @@ bool App::Boot() {
     LogError("cannot start: scene '" + first + "' did not load");
     return false;
   }
+  if (!options_.script.empty()) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    if (LoadScript(options_.script, commands, &error))
+      script_ = std::make_unique<ScriptRunner>(options_.script, std::move(commands));
+    else
+      LogError("script not played: " + error);
+    scriptUnreadable_ = !script_;
+  }
   return true;
 }
 
+bool App::scriptFailed() const {
+  return scriptUnreadable_ || (script_ && script_->failed());
+}
+
 int App::Run() {
-  return options_.headless ? RunHeadless() : RunWindowed(*this);
+  int code = options_.headless ? RunHeadless() : RunWindowed(*this);
+  return code == 0 && scriptFailed() ? 1 : code;
 }
 
 int App::RunHeadless() {
   const float dt = 1.0f / 60.0f;
+  if (scriptUnreadable_) return 1;
+  if (script_) {
+    HeadlessPort port(*world_, options_.width);
+    while (!quit_ && !script_->done()) {
+      if (options_.runSeconds > 0 && world_->time().unscaledTime + 1e-9 >= options_.runSeconds) {
+        LogError("script " + options_.script + ": the time was up before its end");
+        return 1;
+      }
+      world_->Step(dt);
+      script_->Frame(*world_, port);
+    }
+    return script_->failed() ? 1 : 0;
+  }
   double until = options_.runSeconds > 0 ? options_.runSeconds : 10.0;
   if (!options_.screenshot.empty() && options_.runSeconds <= 0) until = options_.screenshotAt;
   while (!quit_ && world_->time().unscaledTime + 1e-9 < until) world_->Step(dt);

@@ -11,6 +11,7 @@ namespace nw {
 
 class SaveStore;
 class IAudio;
+class ScriptRunner;
 
 struct AppOptions {
   bool headless = false;
@@ -22,6 +23,7 @@ struct AppOptions {
   double screenshotAt = 0;
   double runSeconds = 0;          // headless: stop after this much game time (0: 10 s, or the shot)
   int width = 414, height = 896;  // window size in points
+  std::string script;             // commands to play (platform/Script.h), in the window or headless
 };
 
 // Parses the command line; returns false with a message for bad options.
@@ -41,12 +43,17 @@ class App {
   const AppOptions& options() const { return options_; }
   const std::string& saveDir() const { return saveDir_; }
 
-  // Loads the first scene. False when it cannot be loaded.
+  // Loads the first scene and the script, if any. False when the scene cannot be loaded; a bad
+  // script is logged and not played.
   bool Boot();
-  // Runs until the window closes (windowed) or the time is up (headless).
+  // Runs until the window closes (windowed) or the time is up (headless). Headless play with a
+  // script runs until the script ends. 1 when the script could not be played to its end.
   int Run();
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // The script being played, or nullptr.
+  ScriptRunner* script() { return script_.get(); }
+  bool scriptFailed() const;
 
  private:
   int RunHeadless();
@@ -56,6 +63,8 @@ class App {
   std::unique_ptr<SaveStore> store_;
   std::unique_ptr<IAudio> audio_;  // outlives the world, whose sources use it while torn down
   std::unique_ptr<World> world_;
+  std::unique_ptr<ScriptRunner> script_;
+  bool scriptUnreadable_ = false;
   bool quit_ = false;
 };
 

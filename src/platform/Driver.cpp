@@ -1,6 +1,5 @@
 #include "platform/Driver.h"
 
-#include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
 
@@ -48,9 +47,7 @@ bool Driver::RunUntil(const std::function<bool()>& condition, double timeoutSeco
 }
 
 GameObject* Driver::Find(const std::string& path) const {
-  GameObject* g = world().Find(path);
-  if (!g && path.find('/') != std::string::npos) g = world().FindByPath(path);
-  return g;
+  return FindTapTarget(world(), path);
 }
 
 bool Driver::IsActive(const std::string& path) const {
@@ -67,17 +64,7 @@ std::string Driver::TextOf(const std::string& path) const {
 }
 
 bool Driver::ScreenCenter(GameObject* go, Vec2& out) const {
-  if (!go || !go->activeInHierarchy()) return false;
-  Affine m = go->transform().WorldMatrix();
-  Rect r;
-  if (auto* g = go->GetComponent<Graphic>())
-    r = g->LocalRect();
-  else if (go->transform().isRect())
-    r = go->transform().rect();
-  Vec2 worldCenter = m.Apply(r.center());
-  out = world().camera().WorldToScreen(worldCenter);
-  return out.x >= 0 && out.y >= 0 && out.x <= world().screenWidth() &&
-         out.y <= world().screenHeight();
+  return nw::ScreenCenter(world(), go, out);
 }
 
 bool Driver::Tap(const std::string& path) {

@@ -333,3 +333,23 @@ int Text::VisibleLength() const {
   return text::VisibleLength(text);
 }
 }  // namespace nw
+
+namespace nw {
+
+GameObject* FindTapTarget(World& world, const std::string& path) {
+  return path.find('/') != std::string::npos ? world.FindByPath(path) : world.Find(path);
+}
+
+bool ScreenCenter(World& world, GameObject* go, Vec2& out) {
+  if (!go || !go->activeInHierarchy()) return false;
+  Affine m = go->transform().WorldMatrix();
+  Rect r;
+  if (auto* g = go->GetComponent<Graphic>())
+    r = g->LocalRect();
+  else if (go->transform().isRect())
+    r = go->transform().rect();
+  out = world.camera().WorldToScreen(m.Apply(r.center()));
+  return out.x >= 0 && out.y >= 0 && out.x <= world.screenWidth() && out.y <= world.screenHeight();
+}
+
+}  // namespace nw

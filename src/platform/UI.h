@@ -133,4 +133,11 @@ std::array<Vec2, 4> WorldQuad(const DrawItem& item);
 // Draws the whole world through the renderer.
 void RenderWorld(World& world, IRenderer& renderer);
 
+// The object a tap by path means: "A/B/C" is the object at that path from a root, active or not;
+// a plain name is the first active object so named.
+GameObject* FindTapTarget(World& world, const std::string& path);
+// Where a player sees an object: the centre of its graphic's rectangle (else of its own
+// rectangle) in screen pixels. False when it is inactive or that centre is off the screen.
+bool ScreenCenter(World& world, GameObject* go, Vec2& outPx);
+
 }  // namespace nw

@@ -3,11 +3,13 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/App.h"
 #include "platform/Log.h"
 #include "platform/SceneLoader.h"
+#include "platform/Script.h"
 #include "platform/UI.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -21,6 +23,7 @@ constexpr Color kBars = Color::Bytes(8, 8, 12);
 constexpr float kMaxDelta = 0.1f;  // a stalled frame does not make the game jump
 constexpr float kCanvasWidth = 375;
 constexpr Uint32 kFrameMs = 16;  // pacing when the renderer does not wait for the display
+constexpr float kScriptStep = 1.0f / 60.0f;  // a script plays on fixed frames, the same each run
 
 // The running window, while there is one: where a screenshot request goes.
 struct WindowState {
@@ -55,6 +58,54 @@ bool SaveArea(SDL_Renderer* r, const SDL_Rect& area, const std::string& path) {
   SDL_FreeSurface(s);
   return ok;
 }
+
+// A script's pointer in the window: real mouse events in window points, queued for the next
+// frame's event loop, so the game reads them exactly as it reads a player's mouse.
+class WindowPort : public ScriptPort {
+ public:
+  WindowPort(SDL_Window* window, const PointerRouter& router, const WindowState& state)
+      : window_(window), router_(router), state_(state) {}
+  void PointerDown(Vec2 px) override {
+    Push(SDL_MOUSEMOTION, px);  // the mouse gets there before it presses
+    Push(SDL_MOUSEBUTTONDOWN, px);
+  }
+  void PointerMove(Vec2 px) override { Push(SDL_MOUSEMOTION, px); }
+  void PointerUp(Vec2 px) override { Push(SDL_MOUSEBUTTONUP, px); }
+  // Called after the frame has been drawn and before it is shown.
+  bool SaveShot(const std::string& path) override {
+    return SaveArea(state_.renderer, state_.area, path);
+  }
+  float PixelsPerPoint() const override { return router_.pixelsPerPoint(); }
+
+ private:
+  void Push(Uint32 type, Vec2 px) {
+    if (type == SDL_MOUSEBUTTONDOWN) held_ = true;
+    if (type == SDL_MOUSEBUTTONUP) held_ = false;
+    Vec2 at = router_.ToWindow(px);
+    const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
+    SDL_Event e{};
+    e.type = type;
+    e.common.timestamp = SDL_GetTicks();
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(window_);
+      e.motion.state = held_ ? SDL_BUTTON_LMASK : 0;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(window_);
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = held_ ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    if (SDL_PushEvent(&e) < 0) LogError(std::string("script: event lost: ") + SDL_GetError());
+  }
+  SDL_Window* window_;
+  const PointerRouter& router_;
+  const WindowState& state_;
+  bool held_ = false;
+};
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
   if (SDL_Renderer* r =
@@ -92,6 +143,8 @@ int RunWindowed(App& app) {
     state.renderer = sdl;
     g_window = &state;
     PointerRouter pointer;
+    ScriptRunner* script = app.script();
+    WindowPort scriptPort(window, pointer, state);
     bool shotTaken = false;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -117,8 +170,13 @@ int RunWindowed(App& app) {
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
       last = now;
-      world.Step(std::min(dt, kMaxDelta));
+      const bool scripted = script && !script->done();
+      world.Step(scripted ? kScriptStep : std::min(dt, kMaxDelta));
       RenderWorld(world, renderer);
+      if (scripted) {
+        script->Frame(world, scriptPort);
+        if (script->quitAsked()) app.Quit();
+      }
 
       if (!options.screenshot.empty() && !shotTaken &&
           world.time().unscaledTime >= options.screenshotAt) {

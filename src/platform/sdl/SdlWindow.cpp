@@ -34,6 +34,11 @@ Vec2 PointerRouter::FromWindow(float x, float y) const {
   return {x * scaleX_ - static_cast<float>(area_.x), y * scaleY_ - static_cast<float>(area_.y)};
 }
 
+Vec2 PointerRouter::ToWindow(Vec2 px) const {
+  return {(px.x + static_cast<float>(area_.x)) / scaleX_,
+          (px.y + static_cast<float>(area_.y)) / scaleY_};
+}
+
 Vec2 PointerRouter::FromTouch(float nx, float ny) const {
   return {nx * static_cast<float>(outW_) - static_cast<float>(area_.x),
           ny * static_cast<float>(outH_) - static_cast<float>(area_.y)};

@@ -22,6 +22,10 @@ class PointerRouter {
   void SetGeometry(int windowW, int windowH, int outW, int outH, const SDL_Rect& area);
   // True when the event was a pointer event (and has been queued).
   bool Handle(const SDL_Event& e, EventSystem& events);
+  // The window point (in points) that Handle reads as this point of the game area.
+  Vec2 ToWindow(Vec2 areaPx) const;
+  // Output pixels in a window point.
+  float pixelsPerPoint() const { return scaleX_; }
 
  private:
   Vec2 FromWindow(float x, float y) const;

@@ -1,0 +1,124 @@
+// Play scripts on the real game, headless: the app plays a script from its first scene, and the
+// scripts kept under tools/play still play to their end on today's content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/M_Data.h"
+#include "core/M_Static.h"
+#include "platform/App.h"
+#include "platform/Driver.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Script.h"
+#include "platform/TempSaveDir.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+#include "scenario/RandomPlay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PlayScript, TheAppTapsTheTitlesBonusAwayAndSavesWhatItShows) {
+  M_Static::iWord = 0;
+  nwtest::TempSaveDir dir;
+  fs::create_directories(dir.path());
+  const fs::path shot = dir.path() / "shots" / "title.png";
+  const fs::path script = dir.path() / "title.txt";
+  std::ofstream(script) << "# the first-start bonus, then the title\n"
+                           "waitfor Canvas/Pops/PopBonus/OK 10\n"
+                           "tap Canvas/Pops/PopBonus/OK\n"
+                           "wait 1\n"
+                           "shot "
+                        << shot.string() << "\nquit\n";
+  nw::AppOptions o;
+  o.headless = true;
+  o.scene = "Title";
+  o.saveDir = (dir.path() / "save").string();
+  o.seed = 1;
+  o.script = script.string();
+  nw::App app(o);
+  ASSERT_TRUE(app.Boot());
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(M_Data::instance->Data_WanCoin(), 5) << "the bonus was paid and its popup closed";
+  nw::GameObject* bonus = app.world().FindByPath("Canvas/Pops/PopBonus");
+  EXPECT_TRUE(!bonus->activeInHierarchy() || bonus->GetComponent<nw::CanvasGroup>()->alpha == 0)
+      << "the tap closed the popup";
+  EXPECT_GT(fs::file_size(shot), 10000u);
+}
+
+TEST(PlayScript, ATapOnWhatIsNotThereEndsTheRunWithAnError) {
+  M_Static::iWord = 0;
+  nwtest::TempSaveDir dir;
+  fs::create_directories(dir.path());
+  const fs::path script = dir.path() / "wrong.txt";
+  std::ofstream(script) << "wait 0.5\ntap Canvas/SafeArea/Buttons/btnNoSuchButton\nquit\n";
+  nw::AppOptions o;
+  o.headless = true;
+  o.scene = "Title";
+  o.saveDir = (dir.path() / "save").string();
+  o.script = script.string();
+  nw::LogCapture log;
+  nw::App app(o);
+  ASSERT_TRUE(app.Boot());
+  EXPECT_EQ(app.Run(), 1);
+  EXPECT_TRUE(log.Contains(script.string() +
+                           ":2: tap: no active object on screen at "
+                           "'Canvas/SafeArea/Buttons/btnNoSuchButton'; the script stops"));
+  EXPECT_NEAR(app.world().time().unscaledTime, 0.5, 0.05) << "it stopped there";
+}
+
+// Passes the script's pointer to the game and counts its pictures without drawing them.
+struct CountingPort : nw::ScriptPort {
+  explicit CountingPort(nw::World& w) : world(w) {}
+  void PointerDown(nw::Vec2 px) override { world.events().PointerDown(px); }
+  void PointerMove(nw::Vec2 px) override { world.events().PointerMove(px); }
+  void PointerUp(nw::Vec2 px) override { world.events().PointerUp(px); }
+  bool SaveShot(const std::string&) override {
+    ++shots;
+    return true;
+  }
+  float PixelsPerPoint() const override { return 2; }
+  nw::World& world;
+  int shots = 0;
+};
+
+TEST(PlayScript, TheKeptScriptsPlayToTheirEnd) {
+  const fs::path folder = fs::path(NW_SOURCE_DIR) / "tools" / "play";
+  int scripts = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".txt") continue;
+    ++scripts;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::vector<nw::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(nw::LoadScript(entry.path().string(), commands, &error)) << error;
+    int shots = 0;
+    for (const auto& c : commands) shots += c.kind == nw::ScriptCommand::Kind::Shot;
+
+    M_Static::iWord = 0;
+    nwtest::TempSaveDir dir;
+    // As the app starts by default: a new save, seed 1, a 414 × 896 point screen.
+    nw::Driver d({.saveDir = dir.str(), .seed = 1, .width = 414, .height = 896});
+    nwtest::LevelLog log;
+    ASSERT_TRUE(d.LoadScene("Splash"));
+    nw::ScriptRunner runner(entry.path().string(), commands);
+    CountingPort port(d.world());
+    for (int frame = 0; frame < 60 * 60 * 20 && !runner.done(); ++frame) {
+      d.Step();
+      runner.Frame(d.world(), port);
+    }
+    EXPECT_TRUE(runner.done());
+    EXPECT_FALSE(runner.failed());
+    EXPECT_TRUE(runner.quitAsked()) << "a kept script ends with quit";
+    EXPECT_EQ(port.shots, shots);
+    for (const std::string& line : log.TakeErrors()) ADD_FAILURE() << line;
+  }
+  EXPECT_GT(scripts, 0) << "no scripts in " << folder;
+}
+
+}  // namespace
