@@ -2,6 +2,7 @@
 // line by line and closed with a tap on the bubble, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "platform/Camera.h"
 #include "platform/Driver.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -290,6 +292,36 @@ TEST_F(PrologueTest, TheBusiestBeatsKeepTheirOwnTimings) {
       // The remark comes only at the end of the beat.
       EXPECT_EQ(ev_->NowWord, s.at < c.samples.back().at ? c.beat : c.beat + 1);
     }
+  }
+}
+
+// Whoever is in the scene is drawn whole on the phone's screen while a remark is read: the
+// sleeping boy too, who lies at the left edge once the path has moved on to the old man.
+TEST_F(PrologueTest, TheCharactersInTheSceneAreWhollyOnTheScreen) {
+  auto span = [&](const std::string& path) {
+    nw::GameObject& o = Obj(path);
+    const nw::Rect r = o.GetComponent<nw::Graphic>()->LocalRect();
+    const nw::Affine m = o.transform().WorldMatrix();
+    float left = 1e9f, right = -1e9f;
+    for (nw::Vec2 corner : {nw::Vec2{r.xMin(), r.yMin()}, nw::Vec2{r.xMax(), r.yMax()}}) {
+      const float x = d().world().camera().WorldToScreen(m.Apply(corner)).x;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    return std::pair{left, right};
+  };
+  const float width = static_cast<float>(d().world().screenWidth());
+  for (int beat = 0; beat < 14; ++beat) {
+    UntilRemark(beat);
+    d().Advance(0.5);
+    std::vector<std::string> cast = {"Stage/zero_Boy/Boy", "Stage/zero_Vizuda/Vizuda"};
+    if (beat >= 11) cast.push_back("Stage/zero_Jii/Jii");  // he has come out of the mist
+    for (const std::string& who : cast) {
+      auto [left, right] = span(who);
+      EXPECT_GE(left, 0) << who << " at beat " << beat;
+      EXPECT_LE(right, width) << who << " at beat " << beat;
+    }
+    ReadRemark();
   }
 }
 
