@@ -15,7 +15,7 @@ void ButtonSE::Awake() {
   if (!button) return;
   // The button may outlive this component (it can be removed alone).
   nw::Ref<ButtonSE> self(this);
-  button->onClick.AddListener([self] {
+  button->onClick.AddSideListener([self] {
     if (self && M_Audio::instance) M_Audio::instance->SoundSE(self->ac_Switch);
   });
 }

@@ -244,7 +244,14 @@ void Action::Invoke() const {
       if (c->IsAlive() && c->CallMethod(t.method)) break;
     }
   }
-  for (auto& fn : runtime_copy) fn();
+  for (auto& l : runtime_copy) l.fn();
+}
+
+size_t Action::HandlerListenerCount() const {
+  size_t n = 0;
+  for (auto& l : runtime_)
+    if (!l.side) ++n;
+  return n;
 }
 
 // Registry -----------------------------------------------------------------------------------

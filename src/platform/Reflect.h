@@ -45,13 +45,22 @@ class Action {
     std::string component;  // type name; empty: the first component that has the method
     std::string method;
   };
-  void AddListener(std::function<void()> fn) { runtime_.push_back(std::move(fn)); }
+  void AddListener(std::function<void()> fn) { runtime_.push_back({std::move(fn), false}); }
+  // A listener that only goes along with whatever the event does (its sound, its press feedback,
+  // a note for later); content checks do not count it as handling the event.
+  void AddSideListener(std::function<void()> fn) { runtime_.push_back({std::move(fn), true}); }
   void RemoveAllListeners() { runtime_.clear(); }
   void Invoke() const;
+  // Listeners added from code, side listeners not counted.
+  size_t HandlerListenerCount() const;
   std::vector<Target> targets;
 
  private:
-  std::vector<std::function<void()>> runtime_;
+  struct Listener {
+    std::function<void()> fn;
+    bool side;
+  };
+  std::vector<Listener> runtime_;
 };
 
 // Collects errors and deferred path references while one file is loaded.

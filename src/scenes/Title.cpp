@@ -190,8 +190,9 @@ void Title_UI::Uncover() {
 // Side scenes --------------------------------------------------------------------------------
 
 void Title_Button::Awake() {
+  // Only a note for the side scene; the button's SceneMove makes the move.
   if (auto* button = gameObject().GetComponent<nw::Button>())
-    button->onClick.AddListener([] { M_Static::bTitle = true; });
+    button->onClick.AddSideListener([] { M_Static::bTitle = true; });
 }
 
 void Title_Back_Button::Reflect(nw::Reflector& r) {

@@ -17,18 +17,19 @@ void ButtonAction::Reflect(nw::Reflector& r) {
 void ButtonAction::Awake() {
   button = gameObject().GetComponent<nw::Button>();
   auto* trigger = gameObject().AddComponent<nw::EventTrigger>();
-  // The trigger may outlive this component, so each listener checks it is still there.
+  // Press feedback only: side listeners. The trigger may outlive this component, so each
+  // listener checks it is still there.
   nw::Ref<ButtonAction> self(this);
-  trigger->onPointerDown.AddListener([self] {
+  trigger->onPointerDown.AddSideListener([self] {
     if (self) self->PointerDown();
   });
-  trigger->onPointerExit.AddListener([self] {
+  trigger->onPointerExit.AddSideListener([self] {
     if (self) self->PointerExit();
   });
-  trigger->onPointerUp.AddListener([self] {
+  trigger->onPointerUp.AddSideListener([self] {
     if (self) self->PointerUp();
   });
-  trigger->onPointerClick.AddListener([self] {
+  trigger->onPointerClick.AddSideListener([self] {
     if (self) self->PointerClick();
   });
 }

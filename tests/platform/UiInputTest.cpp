@@ -259,6 +259,20 @@ TEST(UiButton, EventTriggersFireEvenWhenTheButtonIsNotInteractable) {
   EXPECT_EQ(s.overClicks, 0);
 }
 
+TEST(UiButton, SideListenersRunInOrderButAreNotCountedAsHandlers) {
+  nw::Action a;
+  std::vector<std::string> seen;
+  a.AddSideListener([&] { seen.push_back("sound"); });
+  EXPECT_EQ(a.HandlerListenerCount(), 0u);
+  a.AddListener([&] { seen.push_back("open"); });
+  a.AddSideListener([&] { seen.push_back("note"); });
+  EXPECT_EQ(a.HandlerListenerCount(), 1u);
+  a.Invoke();
+  EXPECT_EQ(seen, (std::vector<std::string>{"sound", "open", "note"}));
+  a.RemoveAllListeners();
+  EXPECT_EQ(a.HandlerListenerCount(), 0u);
+}
+
 // A scroll view: 200 × 300 viewport, 900 tall content anchored at the top, a button on it.
 const char* kScroll = R"(
 objects:
