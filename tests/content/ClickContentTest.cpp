@@ -1,0 +1,190 @@
+// Every button and tap trigger in the game's content does something when tapped: a listener set
+// in content that reaches a component doing more than press feedback, or a listener that game
+// code wires at run time (a tap object, a zoom button, a scene move, a popup's close button...).
+// Press feedback and tap sounds do not count (ButtonAction, ButtonSE: side listeners). A button
+// that must do nothing, a hit blocker or a test probe, carries NoClickAction.
+//
+// Scenes are loaded and every object in them is switched on, so that its components wake and
+// wire their buttons, and a few frames run before looking; close-up prefabs are put under the
+// popup that shows them in the game. Interactable or not, every button is looked at: one that a
+// gimmick enables later needs its handler as much.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "game/Game_Pop_ItemView.h"
+#include "game/Game_Pop_Look.h"
+#include "platform/Driver.h"
+#include "platform/Input.h"
+#include "platform/SceneLoader.h"
+#include "platform/World.h"
+#include "ui/NoClickAction.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Components that only go along with a tap (press feedback, a tap sound): a listener that calls
+// one of them does nothing of its own.
+const std::set<std::string>& FeedbackOnly() {
+  static const std::set<std::string> kTypes = {"ButtonAction", "ButtonSE"};
+  return kTypes;
+}
+
+// The component a content listener calls, picked as Action::Invoke picks it.
+nw::Component* Called(const nw::Action::Target& t) {
+  nw::GameObject* go = t.object.get();
+  if (!go) return nullptr;
+  for (auto& c : go->components())
+    if ((t.component.empty() || t.component == c->TypeName()) && c->FindMethod(t.method))
+      return c.get();
+  return nullptr;
+}
+
+bool Handles(const nw::Action& a) {
+  if (a.HandlerListenerCount() > 0) return true;
+  for (const auto& t : a.targets)
+    if (nw::Component* c = Called(t); c && !FeedbackOnly().count(c->TypeName())) return true;
+  return false;
+}
+
+// Paths of the objects under `g` that take a click (a button, a trigger, any component with
+// click code of its own) and do nothing with it. A click goes to every click handler of the
+// nearest object that has one, so the handlers of one object count together.
+void FindDeadClicks(nw::GameObject* g, std::vector<std::string>& dead) {
+  bool takesClick = false, handled = false;
+  for (auto& c : g->components()) {
+    auto* h = dynamic_cast<nw::PointerHandler*>(c.get());
+    if (!h || !(h->HandledKinds() & nw::PointerHandler::Click)) continue;
+    takesClick = true;
+    if (auto* b = dynamic_cast<nw::Button*>(c.get()))
+      handled |= Handles(b->onClick);
+    else if (auto* t = dynamic_cast<nw::EventTrigger*>(c.get()))
+      handled |= Handles(t->onPointerClick);
+    else
+      handled = true;
+  }
+  if (takesClick && !handled && !g->GetComponent<NoClickAction>()) dead.push_back(g->Path());
+  for (auto& ch : g->children()) FindDeadClicks(ch.get(), dead);
+}
+
+// Children first, so that a whole subtree wakes at once even when its top switches itself off
+// again as it wakes (a popup that starts closed).
+void WakeAll(nw::GameObject* g) {
+  for (auto& ch : g->children()) WakeAll(ch.get());
+  if (!g->activeSelf()) g->SetActive(true);
+}
+
+// Wakes every object of the world, some frames apart: a component may switch objects off again
+// as it wakes, and buttons are wired at Awake or at Start.
+void WakeWorld(nw::Driver& d) {
+  for (int round = 0; round < 3; ++round) {
+    for (auto& r : d.world().roots()) WakeAll(r.get());
+    d.Step();
+  }
+}
+
+template <class T>
+nw::GameObject* FindWith(nw::World& w) {
+  for (auto& r : w.roots())
+    if (T* t = r->GetComponentInChildren<T>(true)) return &t->gameObject();
+  return nullptr;
+}
+
+class ClickContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("nw-clicks-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+// The check itself, on small objects: what counts as doing something and what does not.
+TEST_F(ClickContent, TellsButtonsThatActFromButtonsThatOnlyGiveFeedback) {
+  struct Case {
+    const char* what;
+    const char* components;
+    bool dead;
+  };
+  const Case cases[] = {
+      {"a bare button", "[{type: Image}, {type: Button}]", true},
+      {"press feedback and a tap sound only",
+       "[{type: Image}, {type: Button}, {type: ButtonAction, acPush: se_button},"
+       " {type: ButtonSE, ac_Switch: se_button}]",
+       true},
+      {"a listener that calls press feedback",
+       "[{type: Image}, {type: Button, onClick: [{target: P, method: PointerClick}]},"
+       " {type: ButtonAction}]",
+       true},
+      {"press feedback without a button", "[{type: Image}, {type: ButtonAction}]", true},
+      {"a listener set in content",
+       "[{type: Image}, {type: Button, onClick: [{target: P, method: BackScene}]},"
+       " {type: Title_Back_Button}]",
+       false},
+      {"a listener wired at Start, on a button that is off",
+       "[{type: Image}, {type: Button, interactable: false}, {type: ButtonAction},"
+       " {type: SceneMove, NextSceneName: Title}]",
+       false},
+      {"a button marked as doing nothing", "[{type: Image}, {type: Button}, {type: NoClickAction}]",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nw::Driver d({.saveDir = dir_.string()});
+    std::vector<std::unique_ptr<nw::GameObject>> roots;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(d.world().resources().BuildFromText(
+        std::string("objects:\n  - name: P\n    rect: {size: [80, 80]}\n    components: ") +
+            c.components + "\n",
+        "case", roots, &errors))
+        << (errors.empty() ? "" : errors[0]);
+    nw::GameObject* p = d.world().AddRoot(std::move(roots[0]));
+    d.Step();
+    std::vector<std::string> dead;
+    FindDeadClicks(p, dead);
+    EXPECT_EQ(!dead.empty(), c.dead);
+  }
+}
+
+TEST_F(ClickContent, EveryButtonAndTapTriggerDoesSomething) {
+  nw::Driver d({.saveDir = dir_.string()});
+  nw::Resources& res = d.world().resources();
+  std::vector<std::string> dead;
+  auto look = [&dead](nw::GameObject* g, const std::string& where) {
+    std::vector<std::string> found;
+    FindDeadClicks(g, found);
+    for (auto& f : found) dead.push_back(where + ": " + f);
+  };
+  for (const std::string& scene : res.SceneNames()) {
+    ASSERT_TRUE(d.LoadScene(scene)) << scene;
+    WakeWorld(d);
+    ASSERT_EQ(d.world().activeScene(), scene) << "the scene left while its objects woke";
+    for (auto& r : d.world().roots()) look(r.get(), "scene " + scene);
+  }
+
+  ASSERT_TRUE(d.LoadScene("Game"));
+  WakeWorld(d);
+  const std::vector<std::pair<std::string, nw::GameObject*>> hosts = {
+      {"UI_Zoom/", FindWith<Game_Pop_Look>(d.world())},
+      {"Item_View/", FindWith<Game_Pop_ItemView>(d.world())},
+  };
+  for (const std::string& prefab : res.PrefabPaths())
+    for (auto& [folder, host] : hosts) {
+      if (prefab.rfind(folder, 0) != 0) continue;
+      ASSERT_NE(host, nullptr) << "no popup shows " << folder;
+      nw::GameObject* go = d.world().Instantiate(prefab, host);
+      ASSERT_NE(go, nullptr) << prefab;
+      d.Step();
+      d.Step();
+      look(go, "prefab " + prefab);
+      d.world().Destroy(go);
+      d.Step();
+    }
+  for (auto& p : dead) ADD_FAILURE() << p << " takes a tap and does nothing with it";
+}
+
+}  // namespace
