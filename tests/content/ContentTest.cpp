@@ -1,5 +1,6 @@
 // Checks every scene and prefab under content/: each loads without errors, and every picture,
-// sound, story flag, speech flag and item name it uses exists.
+// sound, story flag, speech flag and item name it uses exists; no sound field that the game
+// plays is left empty.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -66,6 +67,23 @@ const std::set<std::string>& ItemIcons(nw::Resources& res) {
   return names;
 }
 
+// Sound fields that may stay empty: the component then plays nothing at that moment. Every other
+// sound field must name a clip, or its moment passes in silence.
+bool SoundMayBeEmpty(const std::string& type, const std::string& field) {
+  static const std::set<std::pair<std::string, std::string>> kOptional = {
+      {"ButtonAction", "acPush"},
+      {"SceneMove", "SE_Button"},  // a timed move has no button to sound
+      {"SplashLogo", "ac_Logo"},
+      {"PopContents", "ac_Open"},
+      {"Game_TapObject_Get", "ac_Get"},
+      {"Game_TapObject_UnLock", "ac_Unlock"},
+      {"Game_TapObject_Switch_Lid", "ac_On"},
+      {"Game_TapObject_Switch_Lid", "ac_Off"},
+      {"AudioSource", "clip"},  // a player: code gives it what it plays
+  };
+  return kOptional.count({type, field}) > 0;
+}
+
 struct Problems {
   std::vector<std::string> list;
   void Add(const std::string& where, const std::string& what) {
@@ -75,18 +93,22 @@ struct Problems {
 
 class FieldChecker : public nw::Reflector {
  public:
-  FieldChecker(const std::string& where, Problems& p, M_Data& data, nw::synth::Library& sounds,
-               const std::set<std::string>& icons, nw::Resources& res)
-      : where_(where), p_(p), data_(data), sounds_(sounds), icons_(icons), res_(res) {}
+  FieldChecker(const std::string& type, const std::string& where, Problems& p, M_Data& data,
+               nw::synth::Library& sounds, const std::set<std::string>& icons, nw::Resources& res)
+      : type_(type), where_(where), p_(p), data_(data), sounds_(sounds), icons_(icons), res_(res) {}
 
  protected:
   void OnField(const char* name, nw::FieldBase& f) override {
     std::string label = f.Label();
     std::string at = where_ + "." + name;
-    for (const std::string& v : f.Texts()) {
+    const std::vector<std::string> texts = f.Texts();
+    if (label == "sound" && texts.at(0).empty() && !SoundMayBeEmpty(type_, name))
+      p_.Add(at, "names no sound");
+    for (const std::string& v : texts) {
       if (label == "picture" || label == "list of picture") {
         if (!PictureExists(v, icons_)) p_.Add(at, "no picture '" + v + "'");
       } else if (label == "sound" || label == "list of sound") {
+        if (v.empty() && label == "list of sound") p_.Add(at, "an entry names no sound");
         if (!v.empty() && !sounds_.Has(v)) p_.Add(at, "no sound '" + v + "'");
       }
       for (auto& [field, kind] : NamedFields()) {
@@ -107,6 +129,7 @@ class FieldChecker : public nw::Reflector {
   }
 
  private:
+  std::string type_;
   std::string where_;
   Problems& p_;
   M_Data& data_;
@@ -115,13 +138,14 @@ class FieldChecker : public nw::Reflector {
   nw::Resources& res_;
 };
 
-void CheckTree(nw::GameObject* g, Problems& p, M_Data& data, nw::synth::Library& sounds,
-               const std::set<std::string>& icons, nw::Resources& res) {
+void CheckTree(const std::string& file, nw::GameObject* g, Problems& p, M_Data& data,
+               nw::synth::Library& sounds, const std::set<std::string>& icons, nw::Resources& res) {
   for (auto& c : g->components()) {
-    FieldChecker checker(g->Path() + "<" + c->TypeName() + ">", p, data, sounds, icons, res);
+    FieldChecker checker(c->TypeName(), file + ": " + g->Path() + "<" + c->TypeName() + ">", p,
+                         data, sounds, icons, res);
     c->Reflect(checker);
   }
-  for (auto& ch : g->children()) CheckTree(ch.get(), p, data, sounds, icons, res);
+  for (auto& ch : g->children()) CheckTree(file, ch.get(), p, data, sounds, icons, res);
 }
 
 class Content : public ::testing::Test {
@@ -152,7 +176,8 @@ TEST_F(Content, EveryScenePrefabPictureSoundAndNameExists) {
       for (auto& l : log.lines()) problems.Add("scene " + scene, l);
       continue;
     }
-    for (auto& r : d.world().roots()) CheckTree(r.get(), problems, templates, sounds_, icons, res);
+    for (auto& r : d.world().roots())
+      CheckTree("scene " + scene, r.get(), problems, templates, sounds_, icons, res);
   }
   // Prefabs are checked inside the game scene, where the objects they refer to exist.
   if (res.HasScene("Game")) d.world().LoadSceneNow("Game");
@@ -160,7 +185,7 @@ TEST_F(Content, EveryScenePrefabPictureSoundAndNameExists) {
     std::vector<std::string> errors;
     auto built = res.BuildPrefab(prefab, nullptr, &errors);
     for (auto& e : errors) problems.Add("prefab " + prefab, e);
-    if (built) CheckTree(built.get(), problems, templates, sounds_, icons, res);
+    if (built) CheckTree("prefab " + prefab, built.get(), problems, templates, sounds_, icons, res);
   }
   for (auto& p : problems.list) ADD_FAILURE() << p;
 }
