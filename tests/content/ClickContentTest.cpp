@@ -1,8 +1,16 @@
-// Every button and tap trigger in the game's content does something when tapped: a listener set
+// Every button and tap trigger in the game's content does something when tapped, and every
+// button on the screen sounds when tapped.
+//
+// Doing something: a listener set
 // in content that reaches a component doing more than press feedback, or a listener that game
 // code wires at run time (a tap object, a zoom button, a scene move, a popup's close button...).
 // Press feedback and tap sounds do not count (ButtonAction, ButtonSE: side listeners). A button
 // that must do nothing, a hit blocker or a test probe, carries NoClickAction.
+//
+// Sounding: press feedback with a sound (ButtonAction's acPush), a tap sound (ButtonSE), or a
+// listener that calls a component which plays a sound of its own on every tap it handles. Taps on
+// the house view (a world canvas) answer with the ripple instead, and the ad networks' own
+// screens are theirs, not the game's.
 //
 // Scenes are loaded and every object in them is switched on, so that its components wake and
 // wire their buttons, and a few frames run before looking; close-up prefabs are put under the
@@ -14,12 +22,15 @@
 #include <filesystem>
 #include <set>
 
+#include "ads/Sim_AdNetworks.h"
+#include "core/ButtonSE.h"
 #include "game/Game_Pop_ItemView.h"
 #include "game/Game_Pop_Look.h"
 #include "platform/Driver.h"
 #include "platform/Input.h"
 #include "platform/SceneLoader.h"
 #include "platform/World.h"
+#include "ui/ButtonAction.h"
 #include "ui/NoClickAction.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +59,46 @@ bool Handles(const nw::Action& a) {
   for (const auto& t : a.targets)
     if (nw::Component* c = Called(t); c && !FeedbackOnly().count(c->TypeName())) return true;
   return false;
+}
+
+// Components whose tap handlers play a sound of their own: a button that calls them, or that they
+// sit on, needs no tap sound besides.
+const std::set<std::string>& SoundsItself() {
+  static const std::set<std::string> kTypes = {
+      "Game_BagItem",      // selecting an item, opening its close-up
+      "Game_Lock_Filter",  // the lock rattles or opens
+      "PopWord",           // the next line types out, ticking
+      "Obj_MoonBox",       // each of its buttons clicks
+      "Obj_Moon_Memo",     // the memo turns over
+      "Item_Paper",        // the paper unfolds
+      "Obj_MoonDoor",      // the locked door rattles; the open one chimes
+      "Obj_Com_Door",      // the door creaks as the characters come in
+  };
+  return kTypes;
+}
+
+bool OnWorldCanvas(const nw::GameObject* g) {
+  for (; g; g = g->parent())
+    if (auto* c = g->GetComponent<nw::Canvas>()) return c->renderMode == nw::Canvas::Mode::World;
+  return false;
+}
+
+bool Sounds(const nw::GameObject* g, const nw::Button& b) {
+  if (auto* a = g->GetComponent<ButtonAction>(); a && !a->acPush.empty()) return true;
+  if (auto* se = g->GetComponent<ButtonSE>(); se && !se->ac_Switch.empty()) return true;
+  for (auto& c : g->components())
+    if (SoundsItself().count(c->TypeName())) return true;
+  for (const auto& t : b.onClick.targets)
+    if (nw::Component* c = Called(t); c && SoundsItself().count(c->TypeName())) return true;
+  return false;
+}
+
+// Paths of the screen buttons under `g` that make no sound when tapped.
+void FindSilentButtons(nw::GameObject* g, std::vector<std::string>& silent) {
+  if (g->GetComponent<Sim_AdNetworks>() || OnWorldCanvas(g)) return;
+  if (auto* b = g->GetComponent<nw::Button>(); b && !g->GetComponent<NoClickAction>())
+    if (!Sounds(g, *b)) silent.push_back(g->Path());
+  for (auto& ch : g->children()) FindSilentButtons(ch.get(), silent);
 }
 
 // Paths of the objects under `g` that take a click (a button, a trigger, any component with
@@ -100,6 +151,23 @@ class ClickContent : public ::testing::Test {
     fs::remove_all(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
+
+  // One object "C/P" with `components`, under a canvas drawn in `mode` (Screen or World), awake.
+  nw::GameObject* BuildCase(nw::Driver& d, const std::string& mode, const std::string& components) {
+    std::vector<std::unique_ptr<nw::GameObject>> roots;
+    std::vector<std::string> errors;
+    const std::string yaml =
+        "objects:\n  - name: C\n    components: [{type: Canvas, renderMode: " + mode +
+        "}]\n    children:\n      - name: P\n        rect: {size: [80, 80]}\n        components: " +
+        components + "\n";
+    if (!d.world().resources().BuildFromText(yaml, "case", roots, &errors)) {
+      ADD_FAILURE() << (errors.empty() ? "" : errors[0]);
+      return nullptr;
+    }
+    nw::GameObject* c = d.world().AddRoot(std::move(roots[0]));
+    d.Step();
+    return c->Find("P");
+  }
   fs::path dir_;
 };
 
@@ -135,29 +203,64 @@ TEST_F(ClickContent, TellsButtonsThatActFromButtonsThatOnlyGiveFeedback) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nw::Driver d({.saveDir = dir_.string()});
-    std::vector<std::unique_ptr<nw::GameObject>> roots;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(d.world().resources().BuildFromText(
-        std::string("objects:\n  - name: P\n    rect: {size: [80, 80]}\n    components: ") +
-            c.components + "\n",
-        "case", roots, &errors))
-        << (errors.empty() ? "" : errors[0]);
-    nw::GameObject* p = d.world().AddRoot(std::move(roots[0]));
-    d.Step();
+    nw::GameObject* p = BuildCase(d, "Screen", c.components);
+    ASSERT_NE(p, nullptr);
     std::vector<std::string> dead;
     FindDeadClicks(p, dead);
     EXPECT_EQ(!dead.empty(), c.dead);
   }
 }
 
-TEST_F(ClickContent, EveryButtonAndTapTriggerDoesSomething) {
+TEST_F(ClickContent, TellsScreenButtonsThatSoundFromSilentOnes) {
+  struct Case {
+    const char* what;
+    const char* mode;
+    const char* components;
+    bool silent;
+  };
+  const Case cases[] = {
+      {"a bare button", "Screen", "[{type: Image}, {type: Button}]", true},
+      {"press feedback without a sound", "Screen",
+       "[{type: Image}, {type: Button}, {type: ButtonAction}]", true},
+      {"a listener to a component without a sound of its own", "Screen",
+       "[{type: Image}, {type: Button, onClick: [{target: P, method: BackScene}]},"
+       " {type: Title_Back_Button}]",
+       true},
+      {"press feedback with a sound", "Screen",
+       "[{type: Image}, {type: Button}, {type: ButtonAction, acPush: se_button}]", false},
+      {"a tap sound", "Screen",
+       "[{type: Image}, {type: Button}, {type: ButtonSE, ac_Switch: se_button}]", false},
+      {"a listener to a component that sounds itself", "Screen",
+       "[{type: Image}, {type: Button, onClick: [{target: P, method: Action_TapMemo}]},"
+       " {type: Obj_Moon_Memo, ac_Memo: se_paper}]",
+       false},
+      {"a button of the house view, which the ripple answers", "World",
+       "[{type: Image}, {type: Button}]", false},
+      {"a button marked as doing nothing", "Screen",
+       "[{type: Image}, {type: Button}, {type: NoClickAction}]", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nw::Driver d({.saveDir = dir_.string()});
+    nw::GameObject* p = BuildCase(d, c.mode, c.components);
+    ASSERT_NE(p, nullptr);
+    std::vector<std::string> silent;
+    FindSilentButtons(p, silent);
+    EXPECT_EQ(!silent.empty(), c.silent);
+  }
+}
+
+TEST_F(ClickContent, EveryButtonActsAndEveryScreenButtonSounds) {
   nw::Driver d({.saveDir = dir_.string()});
   nw::Resources& res = d.world().resources();
-  std::vector<std::string> dead;
-  auto look = [&dead](nw::GameObject* g, const std::string& where) {
+  std::vector<std::string> dead, silent;
+  auto look = [&](nw::GameObject* g, const std::string& where) {
     std::vector<std::string> found;
     FindDeadClicks(g, found);
     for (auto& f : found) dead.push_back(where + ": " + f);
+    found.clear();
+    FindSilentButtons(g, found);
+    for (auto& f : found) silent.push_back(where + ": " + f);
   };
   for (const std::string& scene : res.SceneNames()) {
     ASSERT_TRUE(d.LoadScene(scene)) << scene;
@@ -185,6 +288,7 @@ TEST_F(ClickContent, EveryButtonAndTapTriggerDoesSomething) {
       d.Step();
     }
   for (auto& p : dead) ADD_FAILURE() << p << " takes a tap and does nothing with it";
+  for (auto& p : silent) ADD_FAILURE() << p << " makes no sound when tapped";
 }
 
 }  // namespace
