@@ -1,16 +1,16 @@
 // Every button and tap trigger in the game's content does something when tapped, and every
 // button on the screen sounds when tapped.
 //
-// Doing something: a listener set
-// in content that reaches a component doing more than press feedback, or a listener that game
-// code wires at run time (a tap object, a zoom button, a scene move, a popup's close button...).
-// Press feedback and tap sounds do not count (ButtonAction, ButtonSE: side listeners). A button
-// that must do nothing, a hit blocker or a test probe, carries NoClickAction.
+// Doing something: a listener set in content that reaches a component doing more than press
+// feedback, or a listener that game code wires at run time (a tap object, a zoom button, a scene
+// move, a popup's close button...). Press feedback and tap sounds do not count (ButtonAction,
+// ButtonSE: side listeners). A button that must do nothing, a hit blocker or a test probe,
+// carries NoClickAction.
 //
 // Sounding: press feedback with a sound (ButtonAction's acPush), a tap sound (ButtonSE), or a
-// listener that calls a component which plays a sound of its own on every tap it handles. Taps on
-// the house view (a world canvas) answer with the ripple instead, and the ad networks' own
-// screens are theirs, not the game's.
+// handler with a sound of its own, called by a listener or sitting on the button. Taps on the
+// house view (a world canvas) answer with the ripple instead, and the ad networks' own screens
+// are theirs, not the game's.
 //
 // Scenes are loaded and every object in them is switched on, so that its components wake and
 // wire their buttons, and a few frames run before looking; close-up prefabs are put under the

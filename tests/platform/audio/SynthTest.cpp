@@ -216,6 +216,16 @@ TEST(SynthContent, LoadsEveryClipTheGameNames) {
   for (const TrackCase& c : kTracks) EXPECT_TRUE(has(c.name)) << c.name;
 }
 
+// Every track in content has its row above, so none goes unheard: effects have their own loop.
+TEST(SynthContent, EveryTrackInContentIsChecked) {
+  for (const std::string& name : Content().Names()) {
+    if (name.rfind("se_", 0) == 0) continue;
+    EXPECT_TRUE(std::any_of(std::begin(kTracks), std::end(kTracks),
+                            [&](const TrackCase& c) { return name == c.name; }))
+        << name << " has no row in kTracks";
+  }
+}
+
 // ---------------------------------------------------------------- note data and pitch
 
 std::optional<nw::synth::MusicDef> Track(const std::string& voices, int tempo = 120,
