@@ -17,6 +17,8 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/TempSaveDir.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
 
 namespace {
 
@@ -24,6 +26,11 @@ const std::string kView = "Asset/HomeView";
 const std::string kMoon = "Asset/HomeView/gr_Moon/btn_RoomZoom";
 const std::string kMoonDesk = kMoon + "/btn_ObjZoom_A";
 const std::string kClover = "Asset/HomeView/gr_Clover/btn_RoomZoom";
+const char* const kRooms[] = {"Moon", "Clover", "Sun", "Leaf", "Dia", "Dog", "Yane", "Crypt"};
+
+std::string RoomButton(const std::string& room) {
+  return "Asset/HomeView/gr_" + room + "/btn_RoomZoom";
+}
 
 void ResetStatics() {
   M_Static::bScroll = true;
@@ -57,6 +64,12 @@ class HouseNavigation : public testing::Test {
   float ViewScale() { return Find(kView)->transform().localScale().x; }
   nw::Vec3 ViewPos() { return Find(kView)->transform().localPosition(); }
   void Flag(const std::string& name) { M_Data::instance->Save_Story_UnLock(name); }
+  int Played(const std::string& clip) {
+    auto* audio = dynamic_cast<nw::NullAudio*>(d().world().audio());
+    EXPECT_NE(audio, nullptr);
+    return audio ? static_cast<int>(audio->CallsOf(nw::AudioCall::Kind::PlayEffect, clip).size())
+                 : 0;
+  }
 
   nwtest::TempSaveDir dir_;
   std::unique_ptr<nw::Driver> driver_;
@@ -65,8 +78,8 @@ class HouseNavigation : public testing::Test {
 
 TEST_F(HouseNavigation, TheSceneOpensOnTheHouseWithOnlyTheRoomButtonsOn) {
   EXPECT_FLOAT_EQ(ViewScale(), 1);
-  for (const char* room : {"Moon", "Clover", "Sun", "Leaf", "Dia", "Dog", "Yane", "Crypt"}) {
-    const std::string button = std::string("Asset/HomeView/gr_") + room + "/btn_RoomZoom";
+  for (const char* room : kRooms) {
+    const std::string button = RoomButton(room);
     EXPECT_TRUE(ButtonOn(button)) << room;
     for (auto& furniture : Find(button)->children())
       EXPECT_FALSE(Game_Zoom::ButtonOn(furniture.get())) << furniture->Path();
@@ -155,6 +168,89 @@ TEST_F(HouseNavigation, ARoomTapLetsTheCharactersInThroughItsDoor) {
   Find(kClover)->GetComponent<Game_Zoom_Rooms>()->ButtonAction();
   EXPECT_FALSE(Find(clover)->activeSelf());
   EXPECT_EQ(M_Static::NowRoom.get(), Find("Asset/HomeView/gr_Sun/btn_RoomZoom"));
+}
+
+// Every room's own door, in the rooms as the scene builds them: shut and held still from the
+// first frame; a tap on the room opens it as the characters walk in, with the door sound 0.1 s
+// after the tap (0.2 s at the dog room's heavier door), and it shuts again once they are in. The
+// Moon room's is its way out, which they come back in by from another room. No part of a door
+// takes a tap.
+TEST_F(HouseNavigation, ARoomTapOpensThatRoomsDoorWithItsSoundAsTheCharactersComeIn) {
+  for (const char* f : {"DoorMoonOpen", "DoorCloverOpen", "DoorSunOpen", "DoorLeafOpen",
+                        "DoorDiaOpen", "DoorDogOpen", "LadderUnLock", "CryptUnLock"})
+    Flag(f);
+  // The rooms' first remarks heard before, so that no word bubble comes over the rooms.
+  for (const char* f :
+       {"RoomClover", "RoomSun", "RoomLeaf", "RoomDia", "RoomDog", "RoomYane", "RoomCrypt"})
+    M_Data::instance->Save_Speak_UnLock(f);
+  auto door = [&](const std::string& room) { return RoomButton(room) + "/Door"; };
+  auto animator = [&](const std::string& room) {
+    return Find(door(room))->GetComponent<nw::Animator>();
+  };
+  auto leafWidth = [&](const std::string& room) {
+    return Find(door(room) + "/Leaf")->transform().localScale().x;
+  };
+  auto enter = [&](const std::string& room) {
+    if (room == "Crypt") {
+      // Below the screen until the view is dragged down to it: its button's click, as a tap.
+      Find(RoomButton(room))->GetComponent<Game_Zoom_Rooms>()->ButtonAction();
+    } else {
+      ASSERT_TRUE(d().Tap(RoomButton(room)));
+    }
+  };
+  const struct {
+    const char* room;
+    double soundAfter;
+    const char* from;  // where the characters are before (nullptr: the Moon room, as at start)
+  } cases[] = {
+      {"Clover", 0.1, nullptr}, {"Sun", 0.1, nullptr},   {"Leaf", 0.1, nullptr},
+      {"Dia", 0.1, nullptr},    {"Dog", 0.2, nullptr},   {"Yane", 0.1, nullptr},
+      {"Crypt", 0.1, nullptr},  {"Moon", 0.1, "Clover"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    ResetStatics();
+    ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d()));
+    zoom_ = Find(kView)->GetComponent<Game_Zoom>();
+    for (const char* room : kRooms) {
+      SCOPED_TRACE(room);
+      EXPECT_EQ(animator(room)->currentState(), "Shut");
+      EXPECT_FLOAT_EQ(animator(room)->speed, 0);
+      EXPECT_FLOAT_EQ(leafWidth(room), 1);
+    }
+    if (c.from) {
+      enter(c.from);
+      d().Advance(2.5);
+      zoom_->Push_ZoomReset();
+      d().Advance(0.5);
+    }
+    const int before = Played("se_door_open");
+    enter(c.room);
+    EXPECT_EQ(animator(c.room)->currentState(), "Open");
+    EXPECT_FLOAT_EQ(animator(c.room)->speed, 1);
+    for (const char* room : kRooms) {
+      if (room == std::string(c.room) || (c.from && room == std::string(c.from))) continue;
+      EXPECT_FLOAT_EQ(animator(room)->speed, 0) << room;
+    }
+    d().Advance(c.soundAfter - 0.03);
+    EXPECT_EQ(Played("se_door_open"), before);
+    d().Advance(0.06);
+    EXPECT_EQ(Played("se_door_open"), before + 1);
+
+    // Wide open while they come in ...
+    d().Advance(0.7 - c.soundAfter - 0.03);
+    EXPECT_LT(leafWidth(c.room), 0.3f);
+    EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_" + std::string(c.room) + "/Area_Character"));
+    // ... and shut once they are in.
+    d().Advance(1.5);
+    EXPECT_EQ(animator(c.room)->currentState(), "Shut");
+    EXPECT_FLOAT_EQ(leafWidth(c.room), 1);
+    EXPECT_EQ(Played("se_door_open"), before + 1);
+    // A tap on the door (frame, leaf and symbol) goes through it to the room.
+    nw::Vec2 centre;
+    ASSERT_TRUE(d().ScreenCenter(Find(door(c.room)), centre));
+    EXPECT_EQ(d().world().events().Raycast(centre), Find(RoomButton(c.room)));
+  }
 }
 
 TEST_F(HouseNavigation, ATapOnFurnitureOfAnUnzoomedRoomZoomsIntoTheRoomOnly) {

@@ -28,6 +28,7 @@ const std::string kBack = "UI/SafeArea/Header/btn_ZoomOut";
 const std::string kArea = "Asset/HomeView/gr_Moon/Area_Character";
 const std::string kBook = "Asset/HomeView/gr_Moon/btn_RoomZoom/btn_ObjZoom_A/HintBook/Book";
 const std::string kDesk = "Asset/HomeView/gr_Moon/btn_RoomZoom/btn_ObjZoom_A";
+const std::string kDoor = "Asset/HomeView/gr_Moon/btn_RoomZoom/Door";
 
 class FirstEventTest : public testing::Test {
  protected:
@@ -68,6 +69,8 @@ class FirstEventTest : public testing::Test {
   }
   bool VizudaFlipped() { return Defo("vizuda")->GetComponent<nw::SpriteRenderer>()->flipX; }
   nw::Animator& Book() { return *d().Find(kBook)->GetComponent<nw::Animator>(); }
+  nw::Animator& Door() { return *d().Find(kDoor)->GetComponent<nw::Animator>(); }
+  float LeafWidth() { return d().Find(kDoor + "/Leaf")->transform().localScale().x; }
   int Played(const std::string& clip) {
     auto* audio = dynamic_cast<nw::NullAudio*>(d().world().audio());
     return audio ? static_cast<int>(audio->CallsOf(nw::AudioCall::Kind::PlayEffect, clip).size())
@@ -100,6 +103,8 @@ TEST_F(FirstEventTest, FreshStartPlaysTheWakingSceneInTheMoonRoomBehindTheBlackP
   EXPECT_TRUE(d().IsActive("Event/BlackPanel"));
   EXPECT_FLOAT_EQ(PanelAlpha(), 1);
   EXPECT_FALSE(d().IsActive("Word/Word")) << "the first words come after 2 s";
+  EXPECT_EQ(Door().currentState(), "Shut") << "the door is still locked";
+  EXPECT_FLOAT_EQ(Door().speed, 0);
   d().Advance(1.6);
   EXPECT_TRUE(d().IsActive("Word/Word"));
   EXPECT_EQ(d().Find("Event")->GetComponent<FirstEvent>()->NowWord, 1);
@@ -206,8 +211,9 @@ TEST_F(FirstEventTest, WakingSceneWakesTheBoyStepByStepAndOnlyItsEndSaves) {
   EXPECT_FALSE(d().IsActive("Word/Word")) << "nothing more is said";
 }
 
-// Later starts: the boy idles and Vizuda walks in the Moon room; once its door is open, all
-// three come in through the door instead.
+// Later starts: the boy idles and Vizuda walks in the Moon room, its door shut; once the door is
+// open, all three come in through it instead, and it swings open for them (though the room's
+// door component holds it still at the same first frame) and shuts behind them.
 TEST_F(FirstEventTest, LaterStartsSetTheCharactersUp) {
   const struct {
     std::vector<std::string> story;
@@ -215,13 +221,16 @@ TEST_F(FirstEventTest, LaterStartsSetTheCharactersUp) {
     const char* boy;
     float boyAlpha;      // -1: fading in
     const char* vizuda;  // nullptr: not checked (a walk may be over by then)
+    const char* door;
+    bool doorWide;  // the leaf swung right aside
   } cases[] = {
-      {{}, 0.1, "boy_Wait_b", 1, "inu_Walk_Y"},
-      {{"DoorMoonOpen"}, 0.1, "boy_Wait_a", 0, "inu_Wait"},
-      {{"DoorMoonOpen"}, 0.4, "boy_Wait_a", 0, "inu_Door_In"},
-      {{"DoorMoonOpen"}, 0.7, "boy_Walk_Front", -1, "inu_Door_In"},
-      {{"DoorMoonOpen"}, 1.0, "boy_Walk_Front", -1, "inu_Walk_Y"},
-      {{"DoorMoonOpen"}, 1.7, "boy_Wait_b", 1, nullptr},
+      {{}, 0.1, "boy_Wait_b", 1, "inu_Walk_Y", "Shut", false},
+      {{"DoorMoonOpen"}, 0.1, "boy_Wait_a", 0, "inu_Wait", "Open", false},
+      {{"DoorMoonOpen"}, 0.4, "boy_Wait_a", 0, "inu_Door_In", "Open", false},
+      {{"DoorMoonOpen"}, 0.7, "boy_Walk_Front", -1, "inu_Door_In", "Open", true},
+      {{"DoorMoonOpen"}, 1.0, "boy_Walk_Front", -1, "inu_Walk_Y", "Open", true},
+      {{"DoorMoonOpen"}, 1.7, "boy_Wait_b", 1, nullptr, "Open", false},
+      {{"DoorMoonOpen"}, 2.2, "boy_Wait_b", 1, nullptr, "Shut", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.story.size()) + " flags, after " + std::to_string(c.after));
@@ -237,6 +246,9 @@ TEST_F(FirstEventTest, LaterStartsSetTheCharactersUp) {
     if (c.vizuda) {
       EXPECT_EQ(State("vizuda"), c.vizuda);
     }
+    EXPECT_EQ(Door().currentState(), c.door);
+    EXPECT_FLOAT_EQ(Door().speed, c.story.empty() ? 0 : 1);
+    EXPECT_EQ(LeafWidth() < 0.3f, c.doorWide);
     EXPECT_FALSE(d().IsActive("Word/Word"));
     EXPECT_EQ(Event().NowWord, 0);
   }
