@@ -1,0 +1,27 @@
+#include "economy/Game_CoinWallet.h"
+
+#include <string>
+
+#include "core/M_Data.h"
+
+NW_REGISTER_COMPONENT(Game_CoinWallet)
+
+void Game_CoinWallet::Reflect(nw::Reflector& r) {
+  r.Field("txt_Coin", txt_Coin);
+  r.Method("Refresh", [this] { Refresh(); });
+}
+
+void Game_CoinWallet::OnEnable() {
+  Refresh();
+  InvokeRepeating("Refresh", kRefreshSeconds, kRefreshSeconds);
+}
+
+void Game_CoinWallet::OnDisable() {
+  CancelInvoke("Refresh");
+}
+
+void Game_CoinWallet::Refresh() {
+  if (!txt_Coin) return;
+  const std::string shown = std::to_string(M_Data::instance ? M_Data::instance->Data_WanCoin() : 0);
+  if (txt_Coin->text != shown) txt_Coin->SetText(shown);
+}
