@@ -2,6 +2,7 @@
 // hint, and the diary check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "game/Game_Doors_Ani.h"
 #include "game/Game_TapScroll.h"
 #include "game/Game_Zoom.h"
+#include "game/Game_Zoom_Furniture.h"
 #include "platform/Driver.h"
 #include "platform/GameObject.h"
 #include "platform/TempSaveDir.h"
@@ -45,6 +47,34 @@ class HouseParts : public testing::Test {
   nwtest::TempSaveDir dir_;
   std::unique_ptr<nw::Driver> driver_;
 };
+
+// The characters walk along the front of each room's floor: in front of every piece of furniture
+// (they are drawn over it, so standing further back they would seem to stand on it) and inside the
+// room.
+TEST_F(HouseParts, CharactersWalkInFrontOfTheFurnitureAndInsideTheirRoom) {
+  Load("Game", false);
+  auto bottom = [](nw::GameObject& go) {
+    float y = go.transform().GetWorldCorners()[0].y;
+    for (const nw::Vec3& c : go.transform().GetWorldCorners()) y = std::min(y, c.y);
+    return y;
+  };
+  for (const char* room : {"Moon", "Clover", "Sun", "Leaf", "Dia", "Dog"}) {
+    SCOPED_TRACE(room);
+    const std::string base = std::string("Asset/HomeView/gr_") + room;
+    nw::GameObject* area = Find(base + "/Area_Character");
+    nw::GameObject* button = Find(base + "/btn_RoomZoom");
+    ASSERT_TRUE(area && button);
+    const float feet = area->transform().position().y;
+    EXPECT_GT(feet, bottom(*button)) << "the characters stand below their room";
+    int furniture = 0;
+    for (auto& child : button->children()) {
+      if (!child->GetComponent<Game_Zoom_Furniture>()) continue;
+      ++furniture;
+      EXPECT_LE(feet, bottom(*child)) << child->name << " stands in front of the characters";
+    }
+    EXPECT_GT(furniture, 0);
+  }
+}
 
 TEST_F(HouseParts, DoorsAreFoundByRoomNumberAndTheCryptDoorOpens) {
   Load("HouseParts", true);
