@@ -102,6 +102,9 @@ class World {
   void SetScreenSize(int width, int height);
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
+  // Fits the screen canvases to the screen and the camera (done every frame; again by whatever
+  // moves the camera, so the canvases follow it at once).
+  void LayoutCanvases();
 
   // Internals used by Component and GameObject ----------------------------------------------
   CoroutineId StartCoroutine(Component* owner, Co co);
@@ -138,7 +141,6 @@ class World {
   void FlushDestroyed();
   void DestroyNow(GameObject* go);
   void ReplaceScene();
-  void LayoutCanvases();
 
   TimeState time_;
   std::vector<std::unique_ptr<GameObject>> roots_;
