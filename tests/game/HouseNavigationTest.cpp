@@ -301,8 +301,8 @@ TEST_F(HouseNavigation, ZoomResetHomeReturnsFromFurnitureStraightToTheHouse) {
 
 class HouseDrag : public HouseNavigation {
  protected:
-  // Pixels per world unit of the driver's screen (the camera is 10 units tall).
-  float Ppu() { return static_cast<float>(d().world().camera().height()) / 10.0f; }
+  // Pixels per world unit of the driver's screen.
+  float Ppu() { return d().world().camera().PixelsPerUnit(); }
   nw::Vec2 CentreOf(const std::string& path) {
     nw::Vec2 px;
     EXPECT_TRUE(d().ScreenCenter(Find(path), px));
