@@ -10,6 +10,7 @@
 
 #include "ads/AdTestSupport.h"
 #include "ads/Ad_Manager.h"
+#include "ads/Ad_NetworkA.h"
 #include "ads/RewardWait.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
@@ -177,6 +178,55 @@ TEST_F(HintTest, BookShowsUnlockedPagesWithTheSolvedMarkAndOpensBoughtAnswersAtO
   d().Advance(2.5);
   EXPECT_TRUE(AnswerSaved(2));
   EXPECT_TRUE(d().IsActive("Canvas/Pop_Hint/PopAnswer/Panel/2"));
+}
+
+// A video closed before its end pays nothing, wherever it was asked for: the panel goes, the offer
+// stays open and neither a hint nor an answer is saved.
+TEST_F(HintTest, AVideoClosedBeforeItsEndUnlocksNothing) {
+  const std::string pops = "Canvas/Pop_Hint/";
+  const struct {
+    const char* what;
+    const char* offer;   // the popup whose video button is tapped
+    const char* button;  // under the offer
+    bool fromBook;       // the offer is reached through the book, else through the hint popup
+    bool hintFirst;      // gimmick 2's hint is bought first
+  } cases[] = {
+      {"the answer of a page of the book", "PopMemo", "/Scroll/Contents/1/btn_Answer", true, false},
+      {"the hint of the popup", "PopHint", "/btn_Video", false, false},
+      {"the answer of the hint view", "PopHintView", "/btn_Answer", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(d().LoadScene("HintTest"));
+    d().Step();
+    data().NewGame();
+    Flags({"GetHintBook", "MoonBoxUnlockA"});  // gimmick 2 is offered
+    data().Save_GimmickHint(1);                // page 1 of the book sells its answer
+    const std::string offer = pops + c.offer;
+    if (c.fromBook) {
+      ASSERT_TRUE(d().Tap("Canvas/btn_Book"));
+      d().Advance(0.5);
+    } else {
+      OpenHintPopup();
+    }
+    if (c.hintFirst) WatchHintVideo();
+    ASSERT_TRUE(d().IsActive(offer));
+    // Network A, whose video can be closed early, has one ready: it is played first.
+    ASSERT_TRUE(d().RunUntil([] { return Ad_NetworkA::instance->Video_Check(); }, 10));
+    ASSERT_TRUE(d().Tap(offer + c.button));
+    ASSERT_TRUE(d().IsActive(pops + "AdPanel"));
+    ASSERT_TRUE(nwtest::LeaveVideoAfter(d(), 3, nwtest::kVideoClose));
+    d().Advance(2.5);
+    EXPECT_FALSE(d().IsActive(pops + "AdPanel"));
+    EXPECT_TRUE(d().IsActive(offer));
+    EXPECT_EQ(HintSaved(2), c.hintFirst);
+    EXPECT_FALSE(AnswerSaved(1));
+    EXPECT_FALSE(AnswerSaved(2));
+    EXPECT_FALSE(d().IsActive(pops + "PopAnswer"));
+    if (!c.hintFirst) {
+      EXPECT_FALSE(d().IsActive(pops + "PopHintView"));
+    }
+  }
 }
 
 // Each page of the book shows the solved mark by the solved flag of its own gimmick, and every flag
