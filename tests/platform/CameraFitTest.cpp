@@ -27,6 +27,34 @@ Landing Land(const nw::CameraView& view, int width, int height, nw::Rect keep) {
   return {topLeft.x, bottomRight.x, topLeft.y, bottomRight.y, cam.WorldToScreen(keep.center())};
 }
 
+// Screen pixels run from the top left, y down; the world is centred on the camera, y up, with
+// the screen's height spanning twice the orthographic size.
+TEST(Camera, ScreenAndWorldPointsAtKnownPlaces) {
+  nw::Camera cam;
+  cam.SetScreen(750, 1334);
+  cam.orthographicSize = 5;
+  cam.position = {1, -2};
+  const float unit = 1334 / 10.0f;  // pixels per world unit
+  const struct {
+    const char* where;
+    nw::Vec2 screen, world;
+  } cases[] = {
+      {"centre", {375, 667}, {1, -2}},
+      {"top left", {0, 0}, {1 - 375 / unit, 3}},
+      {"bottom right", {750, 1334}, {1 + 375 / unit, -7}},
+      {"one unit right and up", {375 + unit, 667 - unit}, {2, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const nw::Vec2 w = cam.ScreenToWorld(c.screen);
+    EXPECT_NEAR(w.x, c.world.x, 1e-4f);
+    EXPECT_NEAR(w.y, c.world.y, 1e-4f);
+    const nw::Vec2 back = cam.WorldToScreen(c.world);
+    EXPECT_NEAR(back.x, c.screen.x, 1e-3f);
+    EXPECT_NEAR(back.y, c.screen.y, 1e-3f);
+  }
+}
+
 TEST(CameraFitArithmetic, TheRectangleSitsInTheBandCentredWithoutZoomingIn) {
   struct Case {
     const char* what;

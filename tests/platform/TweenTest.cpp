@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSource.h"
 
 namespace {
 
@@ -535,6 +537,115 @@ TEST(Tween, FadeTouchesOnlyAlpha) {
   w.Run(0.5f);
   EXPECT_EQ(image->color, nw::Color(1, 0.4f, 0.6f, 0));
   EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+}
+
+// Each shortcut drives its own property from where it stands to the end value, and DOKill with
+// the component (or the transform) it was made on stops it where it is.
+TEST(Tween, EveryShortcutDrivesItsPropertyAndDiesByItsTarget) {
+  struct Made {
+    const void* target;
+    std::function<float()> read;
+  };
+  struct Case {
+    const char* name;
+    std::function<Made(nw::GameObject&, nw::Ease)> make;  // starts a one-second tween
+    float start, half, end;                               // read at 0, 0.5 and 1 s, linear
+  };
+  const Case cases[] = {
+      {"local move",
+       [](nw::GameObject& go, nw::Ease e) {
+         go.transform().SetLocalPosition({2, 0, 0});
+         nw::DOLocalMove(go.transform(), {4, 1, 0}, 1).SetEase(e);
+         return Made{&go.transform(), [&go] { return go.transform().localPosition().x; }};
+       },
+       2, 3, 4},
+      {"world move under a moved parent",
+       [](nw::GameObject& go, nw::Ease e) {
+         go.parent()->transform().SetLocalPosition({10, 0, 0});
+         nw::DOMove(go.transform(), {12, 0, 0}, 1).SetEase(e);
+         return Made{&go.transform(), [&go] { return go.transform().localPosition().x; }};
+       },
+       0, 1, 2},
+      {"anchored position",
+       [](nw::GameObject& go, nw::Ease e) {
+         go.transform().MakeRect();
+         nw::DOAnchorPosY(go.transform(), -40, 1).SetEase(e);
+         return Made{&go.transform(), [&go] { return go.transform().anchoredPosition().y; }};
+       },
+       0, -20, -40},
+      {"size",
+       [](nw::GameObject& go, nw::Ease e) {
+         go.transform().MakeRect();
+         go.transform().SetSizeDelta({100, 10});
+         nw::DOSizeDelta(go.transform(), {200, 30}, 1).SetEase(e);
+         return Made{&go.transform(), [&go] { return go.transform().sizeDelta().y; }};
+       },
+       10, 20, 30},
+      {"scale",
+       [](nw::GameObject& go, nw::Ease e) {
+         nw::DOScale(go.transform(), 3, 1).SetEase(e);
+         return Made{&go.transform(), [&go] { return go.transform().localScale().y; }};
+       },
+       1, 2, 3},
+      {"sprite alpha",
+       [](nw::GameObject& go, nw::Ease e) {
+         auto* sprite = go.AddComponent<nw::SpriteRenderer>();
+         nw::DOFade(*sprite, 0, 1).SetEase(e);
+         return Made{sprite, [sprite] { return sprite->color.a; }};
+       },
+       1, 0.5f, 0},
+      {"canvas group alpha",
+       [](nw::GameObject& go, nw::Ease e) {
+         auto* group = go.AddComponent<nw::CanvasGroup>();
+         nw::DOFade(*group, 0.5f, 1).SetEase(e);
+         return Made{group, [group] { return group->alpha; }};
+       },
+       1, 0.75f, 0.5f},
+      {"colour, every channel",
+       [](nw::GameObject& go, nw::Ease e) {
+         auto* image = go.AddComponent<nw::Image>();
+         image->color = nw::Color(0, 1, 0.5f, 1);
+         nw::DOColor(*image, nw::Color(1, 0, 0.5f, 0.5f), 1).SetEase(e);
+         return Made{image, [image] {
+                       // One number that moves only if red, green and alpha all move.
+                       return image->color.r - image->color.g + image->color.a;
+                     }};
+       },
+       0, 0.75f, 1.5f},
+      {"slider value",
+       [](nw::GameObject& go, nw::Ease e) {
+         auto* slider = go.AddComponent<nw::Slider>();
+         slider->maxValue = 10;
+         nw::DOValue(*slider, 8, 1).SetEase(e);
+         return Made{slider, [slider] { return slider->value(); }};
+       },
+       0, 4, 8},
+      {"sound volume",
+       [](nw::GameObject& go, nw::Ease e) {
+         auto* source = go.AddComponent<nw::AudioSource>();
+         source->SetVolume(0.8f);
+         nw::DOFade(*source, 0.2f, 1).SetEase(e);
+         return Made{source, [source] { return source->volume(); }};
+       },
+       0.8f, 0.5f, 0.2f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool kill : {false, true}) {
+      TweenWorld w;
+      auto* go = w.world.CreateObject("Parent")->CreateChild("Target");
+      Made made = c.make(*go, nw::Ease::Linear);
+      EXPECT_NEAR(made.read(), c.start, 1e-4f);
+      w.Run(0.5f);
+      EXPECT_NEAR(made.read(), c.half, 1e-4f);
+      if (kill) {
+        EXPECT_EQ(nw::DOKill(made.target), 1);
+      }
+      w.Run(0.75f);
+      EXPECT_NEAR(made.read(), kill ? c.half : c.end, 1e-4f) << (kill ? "killed" : "done");
+      EXPECT_EQ(w.world.tweens().ActiveCount(), 0);
+    }
+  }
 }
 
 }  // namespace

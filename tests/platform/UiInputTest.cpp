@@ -6,6 +6,7 @@
 
 #include "platform/CoreTestSupport.h"
 #include "platform/Input.h"
+#include "platform/Tween.h"
 #include "platform/UI.h"
 #include "platform/World.h"
 
@@ -360,6 +361,20 @@ TEST(UiScroll, NormalizedPositionIsZeroAtTheBottomOneAtTheTop) {
   sr->SetVerticalNormalizedPosition(1);
   Gesture(s.world, Line({0, 0}, {0, -200}));
   EXPECT_NEAR(sr->verticalNormalizedPosition(), 1, 1e-4f);
+}
+
+// A tween of the normalised position moves the content with it, frame by frame.
+TEST(UiScroll, TweenedPositionMovesTheContent) {
+  ScrollScene s;
+  auto* sr = s.scroll();
+  sr->SetVerticalNormalizedPosition(0);
+  nw::DOVerticalNormalizedPos(*sr, 1, 1).SetEase(nw::Ease::Linear);
+  for (int i = 0; i < 30; ++i) s.world.Step(1 / 60.0f);
+  EXPECT_NEAR(sr->verticalNormalizedPosition(), 0.5f, 1e-3f);
+  EXPECT_NEAR(s.content().anchoredPosition().y, 300, 0.5f);
+  for (int i = 0; i < 31; ++i) s.world.Step(1 / 60.0f);
+  EXPECT_NEAR(sr->verticalNormalizedPosition(), 1, 1e-4f);
+  EXPECT_NEAR(s.content().anchoredPosition().y, 0, 0.01f);
 }
 
 TEST(UiSlider, ClampsAndNotifiesOnlyOnChange) {
