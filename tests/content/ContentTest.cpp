@@ -16,6 +16,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Synth.h"
+#include "platform/sdl/SdlPictures.h"
 
 namespace fs = std::filesystem;
 
@@ -212,6 +213,20 @@ TEST(ContentAnim, EveryControllerParsesAndShowsOnlyPicturesThatExist) {
                           << k.picture << "'";
   }
   EXPECT_GT(controllers, 0);
+}
+
+// Every icon the content lists was extracted by the build: a name the icon set lacks would only
+// warn at build time and then draw nothing.
+TEST(ContentIcons, EveryListedIconIsBuiltAsAPicture) {
+  const auto icons = IconNames();
+  ASSERT_FALSE(icons.empty());
+  const fs::path dir = nw::DefaultIconDir();
+  for (const std::string& name : icons) {
+    std::ifstream in(dir / (name + ".svg"));
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "<svg") << name << " in " << dir;
+  }
 }
 
 }  // namespace
