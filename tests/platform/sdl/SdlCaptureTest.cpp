@@ -123,15 +123,21 @@ TEST(SdlCapture, AScreenshotWithoutAWindowIsWrittenAtOnce) {
   EXPECT_FALSE(nw::SaveScreenshot((dir.path() / "no-such-dir" / "image.png").string()));
 }
 
-TEST(SdlCapture, TheWindowRunsTheGameAndSavesWhatItShows) {
+// The windowed game on the scene above, its files in `dir`.
+nw::AppOptions WindowOn(TempDir& dir) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);  // no display here; SDL draws in memory
-  TempDir dir("sdl-window");
   dir.Write("content/art/halves.svg", kHalves);
   dir.Write("content/scenes/Shot.yaml", kScene);
   nw::AppOptions o;
   o.scene = "Shot";
   o.contentDir = dir.str() + "/content";
   o.saveDir = dir.str() + "/save";
+  return o;
+}
+
+TEST(SdlCapture, TheWindowRunsTheGameAndSavesWhatItShows) {
+  TempDir dir("sdl-window");
+  nw::AppOptions o = WindowOn(dir);
   o.width = 200;
   o.height = 400;
   o.runSeconds = 0.05;
@@ -147,4 +153,21 @@ TEST(SdlCapture, TheWindowRunsTheGameAndSavesWhatItShows) {
   EXPECT_EQ(app.world().screenWidth(), 200);
   EXPECT_EQ(app.world().renderer(), nullptr) << "the window's renderer is gone with it";
   EXPECT_GT(app.world().time().frameCount, 1);
+}
+
+// Closing the window ends the frame loop before the next frame and gives everything back.
+TEST(SdlCapture, ClosingTheWindowEndsTheGameCleanly) {
+  TempDir dir("sdl-close");
+  nw::AppOptions o = WindowOn(dir);
+  o.runSeconds = 30;  // far longer than the test waits: only the close can end it sooner
+  nw::App app(o);
+  ASSERT_TRUE(app.Boot());
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  EXPECT_EQ(nw::RunWindowed(app), 0);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  EXPECT_EQ(app.world().time().frameCount, 0);
+  EXPECT_EQ(app.world().renderer(), nullptr);
 }
