@@ -192,6 +192,28 @@ TEST_F(MoonRoomTest, StoneNotTakenLastTimeIsOfferedAgainWhenTheBoxIsOpened) {
   EXPECT_FALSE(GetItemPopupOpen());
 }
 
+// The box as it stands in the room shows, from the start, what has been opened in earlier runs.
+TEST_F(MoonRoomTest, RoomBoxShowsItsOpenedLidAndCompartmentAtTheStart) {
+  const struct {
+    std::vector<std::string> flags;
+    bool lid, compartment;
+  } cases[] = {
+      {{}, false, false},
+      {{"MoonBoxUnlockA"}, true, false},
+      {{"MoonBoxUnlockA", "MoonBoxUnLockB"}, true, false},  // the stone is still inside
+      {{"MoonBoxUnlockA", "MoonBoxUnLockB", "GetInuStoneA"}, true, true},
+  };
+  const std::string box = "Asset/HomeView/gr_Moon/Objects/Box/";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.flags));
+    data().NewGame();
+    Flags(c.flags);
+    Load();
+    EXPECT_EQ(d().IsActive(box + "moon_box_open_a"), c.lid);
+    EXPECT_EQ(d().IsActive(box + "Sub"), c.compartment);
+  }
+}
+
 TEST_F(MoonRoomTest, MemoTurnsOverOnEveryTap) {
   OpenCloseUp("Moon_Memo");
   const std::string memo = "Pop_Look/Pop_Look/Moon_Memo/";
