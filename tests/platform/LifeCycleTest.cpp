@@ -1,4 +1,5 @@
-// Order of the life-cycle calls: loading, activation, enabling, destruction, scene changes.
+// Order of the life-cycle calls: loading, activation, enabling, destruction, scene changes; and
+// the hierarchy itself: finding objects, and positions through moved, turned and scaled parents.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -235,6 +236,41 @@ TEST(LifeCycle, FindSeesActiveObjectsOnlyFindByPathSeesAll) {
   EXPECT_EQ(w.Find("Key"), w.FindByPath("Room/Shelf/Key"));
   room->SetActive(false);
   EXPECT_EQ(w.FindWithTag("Lock_Filter"), nullptr);
+}
+
+// A child's world place follows its parent's position, quarter turn and scale; setting a world
+// place or moving to another parent works the same sums backwards.
+TEST(Hierarchy, WorldPlacesComposeThroughTheParents) {
+  nw::World w;
+  auto* room = w.CreateObject("Room");
+  room->transform().SetLocalPosition({10, 0, 0});
+  room->transform().SetLocalEulerZ(90);
+  room->transform().SetLocalScale({2, 2, 1});
+  auto* key = room->CreateChild("Key");
+  nw::Transform& t = key->transform();
+  t.SetLocalPosition({1, 0, 0});
+  t.SetLocalEulerZ(30);
+  auto near = [](nw::Vec3 got, nw::Vec3 want) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f);
+    EXPECT_NEAR(got.y, want.y, 1e-4f);
+  };
+  near(t.position(), {10, 2, 0});
+  EXPECT_NEAR(t.eulerZ(), 120, 1e-4f);
+  near(t.lossyScale(), {2, 2, 1});
+  const nw::Vec2 back = room->transform().InverseTransformPoint({10, 4});
+  EXPECT_NEAR(back.x, 2, 1e-4f);
+  EXPECT_NEAR(back.y, 0, 1e-4f);
+
+  t.SetPosition({8, 0, 0});  // two world units left of the room: one unit up its turned side
+  near(t.localPosition(), {0, 1, 0});
+  t.SetEulerZ(0);
+  EXPECT_NEAR(t.localEulerZ(), -90, 1e-4f);
+
+  t.SetParent(nullptr);  // the world place stays
+  near(t.localPosition(), {8, 0, 0});
+  t.SetParent(&room->transform(), false);  // the local place stays
+  near(t.localPosition(), {8, 0, 0});
+  near(t.position(), {10, 16, 0});
 }
 
 }  // namespace
