@@ -166,4 +166,37 @@ TEST_F(LockFilter, TheDiaDoorOpensWithoutAKeyOnceTheLeafRoomHasUnlockedIt) {
   EXPECT_FALSE(d().IsActive(dia));
 }
 
+// Each keyed door of the house opens with the key the route gives for it and no other.
+TEST_F(LockFilter, EachKeyedDoorOpensWithItsOwnKeyOnly) {
+  const struct {
+    const char* room;
+    const char* key;
+    const char* flag;
+    const char* wrongKey;
+  } doors[] = {
+      {"Clover", "Key_Clover", "DoorCloverOpen", "Key_Sun"},
+      {"Sun", "Key_Sun", "DoorSunOpen", "Key_Leaf"},
+      {"Leaf", "Key_Leaf", "DoorLeafOpen", "Key_Inu"},
+      {"Dog", "Key_Inu", "DoorDogOpen", "Key_Clover"},
+  };
+  Reload({"DoorMoonOpen"});
+  for (const auto& door : doors) {
+    SCOPED_TRACE(door.room);
+    const std::string filter = std::string("Asset/HomeView/gr_") + door.room + "/Lock_Filter";
+    M_Data::instance->Save_BagItem(0, door.wrongKey);
+    M_Data::instance->Save_BagItem(1, door.key);
+    Game_BagItem::sssSelectItem = door.wrongKey;
+    ASSERT_TRUE(d().Tap(filter + "/Button_Filter"));
+    d().Advance(2);
+    EXPECT_FALSE(Story(door.flag));
+    Game_BagItem::sssSelectItem = door.key;
+    ASSERT_TRUE(d().Tap(filter + "/Button_Filter"));
+    EXPECT_TRUE(Story(door.flag));
+    EXPECT_EQ(M_Data::instance->Data_Item_Bag()[1], "null") << "the key is used up";
+    EXPECT_EQ(M_Data::instance->Data_Item_Bag()[0], door.wrongKey);
+    d().Advance(4);
+    EXPECT_FALSE(d().IsActive(filter));
+  }
+}
+
 }  // namespace
