@@ -1,8 +1,10 @@
 // Hit-testing through blockers and transparency groups, and the button, slider and scroll rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/CoreTestSupport.h"
 #include "platform/Input.h"
@@ -361,6 +363,32 @@ TEST(UiScroll, NormalizedPositionIsZeroAtTheBottomOneAtTheTop) {
   sr->SetVerticalNormalizedPosition(1);
   Gesture(s.world, Line({0, 0}, {0, -200}));
   EXPECT_NEAR(sr->verticalNormalizedPosition(), 1, 1e-4f);
+}
+
+// The viewport's mask clips what scrolls out of it, for the eye and for the finger alike.
+TEST(UiScroll, WhatScrollsOutOfTheViewIsClippedAndTakesNoTap) {
+  ScrollScene s;
+  const nw::Vec2 item{0, 150 - 100};  // the item's centre, 100 below the top of the view
+  TapScreen(s.world, CanvasToScreen(s.world, item));
+  ASSERT_EQ(s.clicks, 1);
+  s.scroll()->SetVerticalNormalizedPosition(0);  // the content moves up by 600
+  const nw::Vec2 above = item + nw::Vec2{0, 600};
+  EXPECT_EQ(s.world.events().Raycast(CanvasToScreen(s.world, above)), nullptr);
+  TapScreen(s.world, CanvasToScreen(s.world, above));
+  EXPECT_EQ(s.clicks, 1);
+
+  std::vector<nw::DrawItem> items;
+  nw::CollectDrawItems(s.world, items);
+  nw::GameObject* button = s.world.FindByPath("Canvas/Scroll/Viewport/Content/Item");
+  const auto drawn = std::find_if(items.begin(), items.end(), [&](const nw::DrawItem& d) {
+    return &d.graphic->gameObject() == button;
+  });
+  ASSERT_NE(drawn, items.end());
+  ASSERT_TRUE(drawn->hasClip);
+  const auto corners = s.viewport().GetWorldCorners();
+  EXPECT_NEAR(drawn->clip.yMax(), corners[1].y, 1e-3f);
+  EXPECT_NEAR(drawn->clip.yMin(), corners[0].y, 1e-3f);
+  EXPECT_LT(drawn->clip.yMax(), button->transform().GetWorldCorners()[0].y);
 }
 
 // A tween of the normalised position moves the content with it, frame by frame.
