@@ -22,9 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ChildEnvironment.h"
 #include "platform/SaveStore.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -133,12 +132,7 @@ class WriterFactory {
       close(command[1]);
       return;
     }
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back(std::string(kDirEnv) + "=" + dir.string());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    nwtest::ChildEnvironment env(std::string(kDirEnv) + "=" + dir.string());
     std::string exe = "/proc/self/exe";
     std::string filter = "--gtest_filter=SaveStoreKillChild.ForkWriters";
     char* argv[] = {exe.data(), filter.data(), nullptr};
@@ -148,7 +142,7 @@ class WriterFactory {
     posix_spawn_file_actions_adddup2(&actions, command[0], kCommandFd);
     posix_spawn_file_actions_adddup2(&actions, reply[1], kReplyFd);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&helper_, exe.c_str(), &actions, nullptr, argv, envp.data()) != 0) helper_ = -1;
+    if (posix_spawn(&helper_, exe.c_str(), &actions, nullptr, argv, env.get()) != 0) helper_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(command[0]);
     close(reply[1]);
