@@ -215,6 +215,28 @@ TEST(AudioDevice, NullDeviceKeepsLoopingEffectsUntilStopped) {
 }
 
 // The real mixer on SDL's silent driver: clips render, play and stop.
+// A machine without a sound card (CI) plays the windowed game silent: one plain log line and the
+// silent device, which still knows the game's clips.
+TEST(AudioDevice, WithoutASoundCardTheWindowedGameRunsSilent) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
+  audiotest::SoundDir sounds;
+  nw::LogCapture log;
+  auto audio = nw::CreateAudio(false, sounds.str());
+  auto* silent = dynamic_cast<nw::NullAudio*>(audio.get());
+  ASSERT_NE(silent, nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("the game runs silent"));
+  EXPECT_NE(silent->PlayEffect("se_a", 1), 0u);
+  EXPECT_EQ(silent->PlayEffect("nope", 1), 0u);
+  if (before) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+}
+
 TEST(AudioDevice, SdlMixerPlaysRenderedClips) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   audiotest::SoundDir sounds;
