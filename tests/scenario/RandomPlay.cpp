@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "ui/NoClickAction.h"
 
 namespace nwtest {
 
@@ -83,6 +84,16 @@ nw::GameObject* RandomPlayer::PickTappable() {
     targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
   }
   return nullptr;
+}
+
+bool RandomPlayer::Answers(double seconds) {
+  for (double waited = 0;; waited += 0.5) {
+    if (OpenWord()) return true;
+    for (nw::GameObject* go : Tappables())
+      if (!go->GetComponent<NoClickAction>() && Reachable(go)) return true;
+    if (waited >= seconds) return false;
+    Play(0.5);
+  }
 }
 
 void RandomPlayer::Play(double seconds) {

@@ -47,6 +47,10 @@ class RandomPlayer {
   // Makes one move: taps an active button or a random point, taps through a word bubble that
   // is up, drags or holds now and then, or lets time pass; then plays on for a moment.
   PlayStep Move();
+  // True when, within `seconds` of play with no finger on the screen, a finger can reach a
+  // button or trigger (other than a mere hit blocker) or a word bubble waiting for a tap: the
+  // game has not locked itself behind a blocker left up.
+  bool Answers(double seconds);
   // Now and then the player leaves the app and starts it again.
   bool Restarts() { return random_.Value() < 0.005f; }
 

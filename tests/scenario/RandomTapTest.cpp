@@ -1,11 +1,19 @@
 // Random play of every scene: a seeded player taps buttons and random points, drags, taps through
 // word bubbles and follows the scene moves it causes, for a stretch of game time per case, through
 // the real input path on the virtual clock. After every move the saved state must still hold
-// together and nothing may have been logged as an error.
+// together and nothing may have been logged as an error; at the end, left alone, the game must
+// come back to taking taps (no blocker left up for good).
 //
 // A failing case names its seed and scene; run it alone with
 //   ./build/nookwell_tests --gtest_filter='RandomTap/RandomTapTest.Plays/<Scene>_seed<N>_<Save>'
 // and with NW_RANDOM_PLAY_TRACE=1 in the environment to see every move it makes.
+//
+// For a long soak, NW_RANDOM_PLAY_SEEDS=FROM-TO (or one seed N) plays every scene with each seed
+// of that range from each kind of save, in place of the fixed table below; with nothing set the
+// table alone is played. The cases are made when the binary starts, so run the binary itself
+// (ctest lists the cases once, at build time), in parallel with gtest's sharding, e.g. eight
+// shards GTEST_TOTAL_SHARDS=8 GTEST_SHARD_INDEX=0…7 of
+//   NW_RANDOM_PLAY_SEEDS=1-300 ./build/nookwell_tests --gtest_filter='RandomTap/*'
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,8 +41,10 @@
 
 namespace {
 
-// Game time each case plays, and the moves kept for a failure report.
+// Game time each case plays, how long the game may take to answer a finger again at the end,
+// and the moves kept for a failure report.
 constexpr double kSecondsPerCase = 40;
+constexpr double kSecondsToAnswer = 30;
 constexpr size_t kTrail = 15;
 
 // What was saved before the case starts.
@@ -74,15 +84,36 @@ constexpr SeedRow kSeeds[] = {
     {3, Save::Cleared},
 };
 
+// The rows played: the table, or every seed of NW_RANDOM_PLAY_SEEDS from each kind of save.
+std::vector<SeedRow> SeedRows() {
+  const char* range = std::getenv("NW_RANDOM_PLAY_SEEDS");
+  if (!range || !*range) return {std::begin(kSeeds), std::end(kSeeds)};
+  unsigned long long from = 0, to = 0;
+  char dash = 0;
+  const int read = std::sscanf(range, "%llu%c%llu", &from, &dash, &to);
+  if (read == 1) {
+    to = from;
+  } else if (read != 3 || dash != '-' || to < from) {
+    std::fprintf(stderr, "NW_RANDOM_PLAY_SEEDS=%s is not FROM-TO; playing the fixed seeds\n",
+                 range);
+    return {std::begin(kSeeds), std::end(kSeeds)};
+  }
+  std::vector<SeedRow> rows;
+  for (unsigned long long seed = from; seed <= to; ++seed)
+    for (Save save : {Save::Fresh, Save::Midway, Save::Cleared}) rows.push_back({seed, save});
+  return rows;
+}
+
 std::vector<Case> AllCases() {
   std::vector<std::string> scenes;
   for (const auto& entry : std::filesystem::directory_iterator(
            std::filesystem::path(nw::DefaultContentDir()) / "scenes"))
     if (entry.path().extension() == ".yaml") scenes.push_back(entry.path().stem().string());
   std::sort(scenes.begin(), scenes.end());
+  const std::vector<SeedRow> rows = SeedRows();
   std::vector<Case> cases;
   for (const std::string& scene : scenes)
-    for (const SeedRow& row : kSeeds) cases.push_back({scene, row.seed, row.save});
+    for (const SeedRow& row : rows) cases.push_back({scene, row.seed, row.save});
   return cases;
 }
 
@@ -247,6 +278,12 @@ TEST_P(RandomTapTest, Plays) {
     scenes.insert(d().world().activeScene());
     if (!Holds("after move " + std::to_string(moves))) return;
   }
+  // Whatever the player left half done, the game must take a tap again once it has run on (test
+  // scenes without the managers may have nothing to tap at all).
+  EXPECT_TRUE(!M_Data::instance || player.Answers(kSecondsToAnswer))
+      << "nothing on screen takes a tap after " << kSecondsToAnswer << " s without input\n"
+      << Replay();
+  if (!Holds("letting the game run on")) return;
 
   std::string visited;
   for (const std::string& s : scenes) visited += " " + s;
