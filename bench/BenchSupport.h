@@ -1,46 +1,19 @@
-// Helpers shared by the benchmarks: a throw-away folder, and paired timing that runs two ways of
-// doing the same work in turn within one run, so both see the same machine and their ratio can
-// be read off one report.
+// Helpers shared by the benchmarks: a throw-away folder (the tests' ScratchDir), and paired timing
+// that runs two ways of doing the same work in turn within one run, so both see the same machine
+// and their ratio can be read off one report.
 #pragma once
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/ScratchDir.h"
+
 namespace bench {
 
-namespace fs = std::filesystem;
-
-// A folder under the temp dir, removed again when the benchmark ends.
-class TempDir {
- public:
-  explicit TempDir(const std::string& name)
-      : path_(fs::temp_directory_path() /
-              ("nookwell-bench-" + std::to_string(getpid()) + "-" + name)) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  void Write(const std::string& relative, const std::string& text) const {
-    fs::path p = path_ / relative;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-  }
-
- private:
-  fs::path path_;
-};
+using TempDir = nwtest::ScratchDir;
 
 template <class F>
 double SecondsOf(F&& work) {
