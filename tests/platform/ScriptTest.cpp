@@ -167,7 +167,7 @@ struct RecordingPort : nw::ScriptPort {
   void Note(const std::string& what, nw::Vec2 px) {
     std::string line = "frame " + std::to_string(world.time().frameCount) + ": " + what;
     if (what == "down" || what == "move" || what == "up")
-      line += " " + std::to_string(static_cast<int>(px.x)) + "," +
+      line += ' ' + std::to_string(static_cast<int>(px.x)) + ',' +
               std::to_string(static_cast<int>(px.y));
     log.push_back(line);
   }

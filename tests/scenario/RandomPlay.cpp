@@ -201,7 +201,7 @@ std::vector<std::string> StateWatch::Check(M_Data& data) {
   }
   if (slots != std::set<int>{0, 1, 2, 3, 4}) {
     std::string s = "bag slots are";
-    for (int slot : slots) s += " " + std::to_string(slot);
+    for (int slot : slots) s += ' ' + std::to_string(slot);
     faults.push_back(s);
   }
 
