@@ -40,6 +40,11 @@ class LocalHttpServer {
   LocalHttpServer() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() that comes before the listening loop has started is lost, and the loop would then
+    // run for ever in the destructor's join: wait until it is really listening.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_.is_running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LocalHttpServer() {
     gate.Open();
