@@ -55,6 +55,13 @@ void CoinCounter::CoinAnimationSpeed(int i) {
   CoinTextAnimation(f);
 }
 
+void CoinCounter::ShowStoredChange(int i) {
+  if (M_Audio::instance) M_Audio::instance->SoundSE(acCoin);
+  const float f = AnimationSeconds(i);
+  CountAnimation(CoinReload() - NowCoin, f);
+  CoinTextAnimation(f);
+}
+
 void CoinCounter::CountAnimation(int i, float f) {
   count_.Kill();
   count_ =

@@ -27,6 +27,9 @@ class CoinCounter : public nw::Component {
 
   // Adds i coins (spends for i < 0). A change that would leave the balance below 0 does nothing.
   void SendCoin(int i);
+  // Plays a change of i coins that has been stored already (as part of a larger step, such as
+  // a capsule draw paid with a coin): the sound, the counting and the pop, without storing.
+  void ShowStoredChange(int i);
   // Picks the animation time by the size of the change (0.2, 0.5 or 1 s) and runs the change.
   void CoinAnimationSpeed(int i);
   // Counts the shown number from NowCoin to NowCoin + i over f seconds.
