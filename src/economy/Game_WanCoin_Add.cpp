@@ -3,7 +3,7 @@
 #include "core/M_Data.h"
 #include "economy/CoinCounter.h"
 #include "game/Game_Event.h"
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(Game_WanCoin_Add)
 

@@ -2,7 +2,7 @@
 
 #include "core/M_Data.h"
 #include "economy/CoinCounter.h"
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(WanCoin_Add)
 
