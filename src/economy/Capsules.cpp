@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/M_Data.h"
-#include "platform/Random.h"
+#include "platform/services/Random.h"
 #include "ui/ExtensionList.h"
 
 namespace capsules {
@@ -127,6 +127,8 @@ std::string Draw(nw::Random& random, int coins) {
   if (toy.empty()) toy = ListExtension::LE_GetAtRandom(list, random);
   list.erase(std::find(list.begin(), list.end(), toy));
 
+  // The toy leaves the machine with what paid for it: a kill keeps both or neither.
+  M_Data::Step step;
   if (coins > 0) data.Data_WanCoin(data.Data_WanCoin() - coins);
   if (first) data.Save_OneEvent("FirstGacha");
   if (series == 1) data.Data_Gacha_Capsules_1(list);

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "platform/SaveStore.h"
+#include "platform/services/SaveStore.h"
 
 namespace nw {
 class Random;

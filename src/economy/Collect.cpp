@@ -10,8 +10,8 @@
 #include "economy/Capsules.h"
 #include "economy/Collect_GoodsName.h"
 #include "game/PopContents.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Collect_Event)
 NW_REGISTER_COMPONENT(Gacha_GoodsView)

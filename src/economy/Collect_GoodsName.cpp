@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
 
 NW_REGISTER_COMPONENT(Collect_GoodsName)
 

@@ -6,7 +6,7 @@
 #include "core/M_Data.h"
 #include "economy/Capsules.h"
 #include "economy/Gacha_Event.h"
-#include "platform/Input.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Gacha_Button_Timer)
 

@@ -9,9 +9,9 @@
 #include "economy/CoinCounter.h"
 #include "economy/Gacha_Event.h"
 #include "game/PopContents.h"
-#include "platform/Input.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Gacha_Buttons)
 
@@ -71,7 +71,7 @@ void Gacha_Buttons::ActionButtonCoinPlayCapsuleToy() {
   const int coins = M_Data::instance->Data_WanCoin();
   if (coins == 1) Gacha_Event::SetButton(btnCoin.get(), false, kLastCoinAlpha);
   if (!DrawPaid("Coin", 1)) return;
-  if (oWanCoin) oWanCoin->ShowStoredChange(-1);
+  if (oWanCoin) oWanCoin->ShowPaid(-1);
 }
 
 bool Gacha_Buttons::DrawPaid(const std::string& paidBy, int coins) {

@@ -1,7 +1,7 @@
 #include "economy/Gacha_Event.h"
 
 #include "economy/Capsules.h"
-#include "platform/Input.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Gacha_Event)
 

@@ -1,9 +1,9 @@
 // The capsule screen's controller ("Event"): the series signboards that progress has opened, the
 // invisible input blocker of a draw, and the sold-out look of the machine.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/UI.h"
 
 class Gacha_Event : public nw::Component {
   NW_COMPONENT_BODY(Gacha_Event)

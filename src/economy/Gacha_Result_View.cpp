@@ -11,8 +11,8 @@
 #include "economy/Gacha_Button_Timer.h"
 #include "economy/Gacha_Event.h"
 #include "game/PopContents.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Gacha_Result_View)
 

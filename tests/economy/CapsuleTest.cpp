@@ -16,11 +16,11 @@
 #include "economy/Gacha_Button_Timer.h"
 #include "game/GameSceneSupport.h"
 #include "platform/App.h"
-#include "platform/Clock.h"
 #include "platform/Driver.h"
-#include "platform/Input.h"
 #include "platform/TempSaveDir.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/Input.h"
 
 namespace {
 
