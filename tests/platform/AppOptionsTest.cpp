@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/App.h"
-#include "platform/Config.h"
+#include "platform/content/Config.h"
 
 namespace {
 
