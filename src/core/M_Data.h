@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 
+#include "core/Names.h"
 #include "platform/scene/Component.h"
 #include "platform/services/SaveStore.h"
 
@@ -22,8 +23,8 @@ class M_Data : public nw::Component {
 
   // Whether a story flag or a speech flag is set; false for an unknown name, an empty one, or
   // before the data manager exists. Reading never writes a flag.
-  static bool StoryFlag(const std::string& name);
-  static bool SpeakFlag(const std::string& name);
+  static bool StoryFlag(names::Story name);
+  static bool SpeakFlag(names::Speech name);
 
   M_Data();
   ~M_Data() override;
@@ -86,9 +87,9 @@ class M_Data : public nw::Component {
   void Fix_FoulPlay(bool v);
 
   // Read-modify-write of one entry; an entry not yet in the map is added at its end.
-  void Save_Story_UnLock(const std::string& s);
-  void Save_Speak_UnLock(const std::string& s);
-  void Save_OneEvent(const std::string& str);
+  void Save_Story_UnLock(names::Story s);
+  void Save_Speak_UnLock(names::Speech s);
+  void Save_OneEvent(names::Event str);
   void Save_BagItem(int i, const std::string& s);
   void Save_GimmickHint(int i);
   void Save_GimmickAnswer(int i);

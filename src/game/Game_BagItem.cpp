@@ -151,7 +151,7 @@ void Game_BagItem::AddItem(const std::string& itemName) {
   NullBagItem();
 }
 
-void Game_BagItem::DelItem(const std::string& itemName) {
+void Game_BagItem::DelItem(names::Item itemName) {
   if (M_Data::instance) {
     const nw::MapIntString bag = M_Data::instance->Data_Item_Bag();
     for (int i = 0; i < kSlots; ++i)

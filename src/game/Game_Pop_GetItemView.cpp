@@ -33,13 +33,13 @@ void Game_Pop_GetItemView::Reflect(nw::Reflector& r) {
   r.Field("ac_Ger", ac_Ger);
 }
 
-bool Game_Pop_GetItemView::Open(const std::string& item, const std::string& storyFlag) {
+bool Game_Pop_GetItemView::Open(names::Item item, names::Story storyFlag) {
   nw::World* w = nw::World::Current();
   nw::GameObject* go = w ? w->FindByPath(kPopPath) : nullptr;
   auto* pop = go ? go->GetComponent<PopContents_Items>() : nullptr;
   if (!pop) return false;
-  sssSelectPopItem = item;
-  sssSelectPopStoryName = storyFlag;
+  sssSelectPopItem = item.str();
+  sssSelectPopStoryName = storyFlag.str();
   pop->Push_PopOpen("");
   return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "core/Names.h"
 #include "game/CloseUpHost.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Tween.h"
@@ -31,7 +32,7 @@ class Game_Pop_GetItemView : public CloseUpHost {
 
   // Gives an item through this popup as the tap objects and gimmicks do: sets the statics and
   // opens "Pop_Item/Pop_GetItemView". False when the scene has no such popup.
-  static bool Open(const std::string& item, const std::string& storyFlag);
+  static bool Open(names::Item item, names::Story storyFlag);
 
  protected:
   std::string Folder() const override { return "Item_View/"; }
