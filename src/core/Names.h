@@ -63,9 +63,11 @@ constexpr bool IsDeclared(std::string_view name) {
 template <const auto& kDeclared>
 class Name {
  public:
-  // A name written in C++. The throw only stops the compilation of an undeclared name.
+  // A name written in C++. The throw only stops the compilation of an undeclared name. The
+  // empty name stands for none.
   consteval Name(const char* name) : name_(name) {
-    if (!IsDeclared<kDeclared>(name_)) throw "not a declared name: see core/Names.h";
+    if (!name_.empty() && !IsDeclared<kDeclared>(name_))
+      throw "not a declared name: see core/Names.h";
   }
   // A name from content (checked when it loads) or from a saved map.
   Name(const std::string& name) : name_(name) {}
