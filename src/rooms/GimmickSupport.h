@@ -7,7 +7,7 @@
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
 #include "game/Game_Event.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace gimmick {
 

@@ -1,10 +1,10 @@
 #include "rooms/clover/CloverPuzzles.h"
 
 #include "core/M_Static.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 #include "rooms/GimmickSupport.h"
 #include "rooms/clover/CloverRoom.h"
 

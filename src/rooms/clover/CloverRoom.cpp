@@ -2,10 +2,10 @@
 
 #include "game/PopContents.h"
 #include "game/Pop_Diary.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 #include "rooms/GimmickSupport.h"
 
 NW_REGISTER_COMPONENT(Map_Clover)
