@@ -381,11 +381,14 @@ TEST_F(BagTest, GetItemPopupSavesFlagAndSlotAtOnceAndShowsTheBagWhenClosed) {
   EXPECT_TRUE(Game_Pop_GetItemView::sssSelectPopStoryName.empty());
 }
 
-TEST_F(BagTest, GetItemPopupWithAFullBagSavesTheFlagButDropsTheItem) {
+// A flag saved without its item would lose the item for good: with no room nothing is stored, and
+// the item is still there to be taken.
+TEST_F(BagTest, GetItemPopupWithAFullBagStoresNeitherTheFlagNorTheItem) {
   const Bag full{"Key_Moon", "Match", "Tue", "Paper", "Knob"};
   SetBag(full);
   ASSERT_TRUE(Game_Pop_GetItemView::Open("Bulb", "GetBulb"));
-  EXPECT_TRUE(Flag("GetBulb"));
+  d().Step();
+  EXPECT_FALSE(Flag("GetBulb"));
   EXPECT_EQ(StoredBag(), full);
 }
 
