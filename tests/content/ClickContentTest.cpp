@@ -78,6 +78,8 @@ const std::set<std::string>& SoundsItself() {
       "Obj_Clover_PC_Desktop",      // the desktop's icons and windows click
       "Obj_Clover_12Lock_Buttons",  // each switch snaps over
       "Obj_Clover_Record",          // the record player's arm moves
+      "Collect_Pop_ToyView",        // a toy in the collection jingles on its chain
+      "Game_Favorite",              // the favourite in the house jingles on its chain
   };
   return kTypes;
 }
