@@ -288,7 +288,7 @@ TEST_F(Walkthrough, FromTheTitleThroughTheCloverRoom) {
   EXPECT_EQ(d().TextOf(pc + "/Login/PopKeyword/Text"), "お気に入りのレコード");
   Shot("15_password_hint");
   TapWhenReady(pc + "/Login/PopKeyword/Close");
-  TapWhenReady(pc + "/Login/btn_PassArea");
+  TapWhenReady(pc + "/Login/PassArea/btn_PassArea");
   for (int digit : {6, 8, 2, 5})
     TapWhenReady(pc + "/Login/KeyArea/Keypad/Key_" + std::to_string(digit));
   ASSERT_TRUE(d().RunUntil([&] { return Story("PcLogin"); }, 2));

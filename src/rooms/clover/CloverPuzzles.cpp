@@ -46,8 +46,12 @@ void Obj_Clover_Whether::Action_Buttons(const std::string& symbol) {
 nw::Co Obj_Clover_Whether::Solved() {
   Block(true);
   Sound(ac_Unlock);
-  SaveStory("WhetherUnlock");
-  SaveStory("RecordDrawerUnlock");
+  {
+    // Both flags or neither: the drawer must never stay locked behind solved buttons.
+    M_Data::Step step;
+    SaveStory("WhetherUnlock");
+    SaveStory("RecordDrawerUnlock");
+  }
   co_await nw::Wait(0.5f);
   Block(false);
   Say({kUnlockWords});

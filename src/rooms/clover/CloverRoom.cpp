@@ -1,5 +1,6 @@
 #include "rooms/clover/CloverRoom.h"
 
+#include "game/Game_TapObject_View.h"
 #include "game/PopContents.h"
 #include "game/Pop_Diary.h"
 #include "platform/scene/GameObject.h"
@@ -12,6 +13,7 @@ NW_REGISTER_COMPONENT(Map_Clover)
 NW_REGISTER_COMPONENT(Obj_Clover_PC_Login)
 NW_REGISTER_COMPONENT(Obj_Clover_PC_Desktop)
 NW_REGISTER_COMPONENT(Obj_Clover_PC_Chair)
+NW_REGISTER_COMPONENT(Obj_Clover_PC_Screen)
 
 using namespace gimmick;
 
@@ -419,4 +421,22 @@ void Obj_Clover_PC_Chair::ObjHide(bool show) {
   if (!oChair) return;
   if (auto* image = oChair->GetComponent<nw::Image>())
     nw::DOFade(*image, show ? 1.f : 0.f, kFadeSeconds);
+}
+
+// --- Obj_Clover_PC_Screen -----------------------------------------------------------------------
+
+void Obj_Clover_PC_Screen::Reflect(nw::Reflector& r) {
+  r.Field("PrefabName", PrefabName);
+  r.Field("ViewStoryName", ViewStoryName);
+  r.Method("Push_Action", [this] { Push_Action(); });
+}
+
+void Obj_Clover_PC_Screen::Awake() {
+  if (auto* b = gameObject().GetComponent<nw::Button>())
+    b->onClick.AddListener([this] { Push_Action(); });
+}
+
+void Obj_Clover_PC_Screen::Push_Action() {
+  if (!ViewStoryName.empty() && !Story(ViewStoryName)) SaveStory(ViewStoryName);
+  Game_TapObject_View::Open(world(), PrefabName);
 }

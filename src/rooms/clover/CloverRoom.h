@@ -119,6 +119,21 @@ class Obj_Clover_PC_Chair : public nw::Component {
   void ObjHide(bool show);
 };
 
+// The computer's screen in the room: a tap opens the computer close-up. Unlike the close-ups of
+// the house's furniture, which close for good once Tensuke is out of his cage, the computer
+// stays open to taps then, for the diary entries that come later.
+class Obj_Clover_PC_Screen : public nw::Component {
+  NW_COMPONENT_BODY(Obj_Clover_PC_Screen)
+
+ public:
+  std::string PrefabName = "Clover_PC";
+  std::string ViewStoryName;  // saved at the first look
+
+  void Reflect(nw::Reflector& r) override;
+  void Awake() override;
+  void Push_Action();
+};
+
 // The open and close of a window on the computer screen: it grows out of 0.8 while it fades in,
 // and shrinks back to 0.8 while it fades out, then goes.
 void CloverWindow(nw::GameObject* window, bool open, nw::Sequence& running);
