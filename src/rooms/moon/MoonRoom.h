@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Coroutine.h"
@@ -77,6 +78,10 @@ class Obj_MoonDoor : public nw::Component {
   std::string StoryName = "DoorMoonOpen";
   std::string UnLockItem = "Key_Moon";
   nw::SoundClip ac_NextStage, ac_Lock;
+  // The door itself (optional): it swings open as the house opens and then stands open, seen so
+  // from the house and from inside the room alike.
+  nw::Ref<nw::Animator> aDoor;
+  nw::SoundClip ac_DoorOpen;
   nw::Ref<nw::GameObject> go_Gacha;
   int NowWord = 0;
   bool BackActionWait = false;
