@@ -2,6 +2,7 @@
 // headless driver on the real scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -369,19 +370,27 @@ TEST_F(HouseDrag, ADragOfMoreThanOneUnitIsNotATapOnTheRoomUnderTheFinger) {
 
 TEST_F(HouseDrag, TheViewStopsAtItsLimitsAndMovesBackAtOnce) {
   OpenScroll();
+  // The top of the footer and the bottom of the crypt, in world units.
+  auto edge = [&](const std::string& path, bool top) {
+    float y = top ? -1e9f : 1e9f;
+    for (const nw::Vec3& c : Find(path)->transform().GetWorldCorners())
+      y = top ? std::max(y, c.y) : std::min(y, c.y);
+    return y;
+  };
+  const float limit = edge("UI_F/SafeArea/Footer", true) - edge("Asset/HomeView/gr_Crypt", false);
+  ASSERT_GT(limit, 1.5f);
   // The view moves exactly with the finger.
+  DragUp(ScreenPoint(0.5f, 0.8f), 1);
+  EXPECT_NEAR(ViewWorldY(), 1, 0.05f);
+  // Up to where the crypt stands on the footer, and not a frame's move past it.
   DragUp(ScreenPoint(0.5f, 0.8f), 4);
-  EXPECT_NEAR(ViewWorldY(), 4, 0.05f);
-  DragUp(ScreenPoint(0.5f, 0.8f), 4);
-  EXPECT_GE(ViewWorldY(), 6.99f);
-  EXPECT_LT(ViewWorldY(), 7.15f) << "at most one frame's move past the limit";
-  const float top = ViewWorldY();
+  EXPECT_NEAR(ViewWorldY(), limit, 1e-3f);
+  EXPECT_NEAR(edge("Asset/HomeView/gr_Crypt", false), edge("UI_F/SafeArea/Footer", true), 1e-3f);
   DragUp(ScreenPoint(0.5f, 0.3f), -1.5f);
-  EXPECT_NEAR(ViewWorldY(), top - 1.5f, 0.05f);
+  EXPECT_NEAR(ViewWorldY(), limit - 1.5f, 0.05f);
   // And not below the house level.
   DragUp(ScreenPoint(0.5f, 0.1f), -8);
-  EXPECT_LE(ViewWorldY(), 0);
-  EXPECT_GT(ViewWorldY(), -0.25f);
+  EXPECT_NEAR(ViewWorldY(), 0, 1e-4f);
 }
 
 TEST_F(HouseDrag, ZoomedInTheViewCannotBeDragged) {
