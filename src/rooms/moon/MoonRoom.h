@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Names.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
@@ -75,8 +76,8 @@ class Obj_MoonDoor : public nw::Component {
  public:
   static constexpr const char* kAreaCharacter = "Asset/HomeView/gr_Moon/Area_Character";
 
-  std::string StoryName = "DoorMoonOpen";
-  std::string UnLockItem = "Key_Moon";
+  std::string StoryName = names::Story("DoorMoonOpen").str();
+  std::string UnLockItem = names::Item("Key_Moon").str();
   nw::SoundClip ac_NextStage, ac_Lock;
   // The door itself (optional): it swings open as the house opens and then stands open, seen so
   // from the house and from inside the room alike.
