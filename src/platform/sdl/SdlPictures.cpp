@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 namespace nw {
 
