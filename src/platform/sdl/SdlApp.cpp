@@ -191,7 +191,7 @@ int RunWindowed(App& app) {
       // The frame is written down first; only a frame that differs from the one on the screen
       // is drawn and shown. A script may read the screen after any frame, so it draws them all.
       RenderWorld(world, recorder);
-      redraw = renderer.TakeUpPictures() || redraw || !recorder.SameAsLast() || scripted ||
+      redraw = renderer.TakeUpPictures() || redraw || !recorder.LooksAsShown() || scripted ||
                !state.pendingShot.empty();
       if (redraw) recorder.Replay();
       if (scripted) {

@@ -439,6 +439,7 @@ SDL_Texture* PictureCache::Keep(const std::string& name, Picture& p, int bucket,
   }
   textureBytes_ += bytes;
   p.rasters.push_back({bucket, tex, frame, bytes});
+  KeepWithinBudget(frame);
   return tex;
 }
 

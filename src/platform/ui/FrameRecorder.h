@@ -1,5 +1,5 @@
-// A renderer that only writes down what a frame draws, so the window can tell a frame that shows
-// exactly what the last one showed and leave the screen as it is (a still screen costs no
+// A renderer that only writes down what a frame draws, so the window can tell a frame that would
+// look exactly like the one on the screen and leave the screen as it is (a still screen costs no
 // drawing), and draw a changed one by replaying it into the real renderer.
 #pragma once
 #include <optional>
@@ -23,9 +23,11 @@ class FrameRecorder : public IRenderer {
   void EndFrame() override {}
   Vec2 PictureSize(const std::string& picture) override { return target_.PictureSize(picture); }
 
-  // True when the frame just recorded draws the same as the one before it.
-  bool SameAsLast() const { return hasLast_ && current_ == last_; }
-  // Draws the recorded frame into the target renderer.
+  // True when the frame just recorded would look like the last one replayed: the same things in
+  // the same order, each within a small part of a pixel and of a colour step of where it was. A
+  // slow drift is compared with what is on the screen, so it is drawn once it shows.
+  bool LooksAsShown() const;
+  // Draws the recorded frame into the target renderer; it is then the one on the screen.
   void Replay();
 
  private:
@@ -39,17 +41,15 @@ class FrameRecorder : public IRenderer {
     std::optional<Rect> clip;
     Rect uv;
     std::optional<TextDraw> text;
-    bool operator==(const Command&) const = default;
   };
   struct Frame {
     Color clear;
     std::vector<Command> commands;
-    bool operator==(const Frame&) const = default;
   };
 
   IRenderer& target_;
-  Frame current_, last_;
-  bool recorded_ = false, hasLast_ = false;
+  Frame current_, shown_;
+  bool hasShown_ = false;
 };
 
 }  // namespace nw
