@@ -13,6 +13,7 @@
 #include "platform/scene/World.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/Input.h"
+#include "story/characters/ActionCodes.h"
 #include "story/characters/Animation_Boy.h"
 #include "story/characters/Animation_Vizuda.h"
 
@@ -241,8 +242,8 @@ void Obj_MoonDoor::Push_UnLock() {
       std::vector<Animation_Vizuda*> dogs;
       area->GetComponentsInChildren(boys);
       area->GetComponentsInChildren(dogs);
-      for (auto* boy : boys) boy->AniControl(91);
-      for (auto* dog : dogs) dog->AniControl(91);
+      for (auto* boy : boys) boy->AniControl(act::kFadeIn);
+      for (auto* dog : dogs) dog->AniControl(act::kFadeIn);
     }
     if (Game_Event::instance) Game_Event::instance->BagItemRemove();
     return;
