@@ -6,6 +6,7 @@
 
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
+#include "core/Names.h"
 #include "game/Game_Event.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Log.h"
