@@ -3,7 +3,9 @@
 //
 // The database runs in WAL mode with synchronous=FULL: a commit is one append to the log plus one
 // fsync, a process killed at any moment leaves each key with either its old or its new value, and
-// a committed write also survives a power cut. A row that does not decode is reset alone (the key
+// a committed write also survives a power cut. A log left next to the file that is torn or belongs
+// to another store is set aside (with a copy of the file) before anything opens the store, so it
+// is never replayed over good data. A row that does not decode is reset alone (the key
 // goes missing, so its default comes back) after a copy of the file as found is kept aside; a
 // file that is not a database or fails the integrity check is renamed aside (never deleted) and a
 // fresh store is started in its place; if no file can be used at all the store lives in memory
@@ -205,7 +207,7 @@ class SaveStore {
   OrderedMap<std::string, SaveValue> staged_;
   // Declared before the statements so they are finalized first.
   Db db_;
-  Stmt select_, exists_, upsert_;
+  Stmt select_, exists_, upsert_, bump_;
 };
 
 }  // namespace nw
