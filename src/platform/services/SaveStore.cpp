@@ -357,9 +357,14 @@ bool LogHeaderIsSound(const fs::path& wal) {
 }
 
 // The store's identity as a copy of `main` (and of `wal`, when given) reads it: the random id
-// every store gets when it is made. "" for a store made before stores had one; nullopt when the
-// copy is not a sound database. The copies are made in the save folder and removed again.
-std::optional<std::string> IdentityOfCopy(const fs::path& main, const fs::path* wal) {
+// every store gets when it is made ("" for a store made before stores had one). The copies are
+// made in the save folder and removed again.
+struct CopyIdentity {
+  bool made = false;   // false: no copy could be made (a full disk), so nothing can be told
+  bool sound = false;  // the copy is a sound database
+  std::string id;
+};
+CopyIdentity IdentityOfCopy(const fs::path& main, const fs::path* wal) {
   const fs::path copy = WithSuffix(main, ".check");
   std::error_code ec;
   auto removeCopies = [&] {
@@ -369,9 +374,11 @@ std::optional<std::string> IdentityOfCopy(const fs::path& main, const fs::path* 
   removeCopies();
   fs::copy_file(main, copy, ec);
   if (!ec && wal) fs::copy_file(*wal, WithSuffix(copy, "-wal"), ec);
-  std::optional<std::string> id;
+  CopyIdentity result;
+  result.made = !ec;
   sqlite3* db = nullptr;
-  if (!ec && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+  if (result.made &&
+      sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     // Closing must not fold the log into the copy: the copy is only looked at.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     auto text = [&](const char* sql) -> std::optional<std::string> {
@@ -387,13 +394,13 @@ std::optional<std::string> IdentityOfCopy(const fs::path& main, const fs::path* 
       const bool hasIdentity =
           text("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'save_identity'")
               .has_value();
-      id = hasIdentity ? text("SELECT id FROM save_identity") : std::string();
-      if (!id) id = std::string();
+      result.sound = true;
+      if (hasIdentity) result.id = text("SELECT id FROM save_identity").value_or("");
     }
   }
   sqlite3_close(db);
   removeCopies();
-  return id;
+  return result;
 }
 
 // A log that is torn, or that belongs to another store (its frames would replace this store's
@@ -408,11 +415,12 @@ void SetAsideAForeignLog(const fs::path& file) {
   if (!LogHeaderIsSound(wal)) {
     reason = "a torn log";
   } else {
-    const auto own = IdentityOfCopy(file, nullptr);
-    const auto withLog = IdentityOfCopy(file, &wal);
-    if (!withLog)
+    const CopyIdentity own = IdentityOfCopy(file, nullptr);
+    const CopyIdentity withLog = IdentityOfCopy(file, &wal);
+    if (!own.made || !withLog.made) return;  // no room to look: SQLite's own checks stand
+    if (!withLog.sound)
       reason = "a log that does not fit it";
-    else if (own && !own->empty() && *withLog != *own)
+    else if (own.sound && !own.id.empty() && withLog.id != own.id)
       reason = "the log of another store";
     else
       return;
@@ -620,7 +628,7 @@ void SaveStore::OpenInMemory() {
 }
 
 bool SaveStore::HasKey(const std::string& key) {
-  if (staged_.contains(key)) return true;
+  if (staged_.contains(key) || pending_.contains(key)) return true;
   if (!exists_) return false;
   StmtUse use(exists_.get());
   sqlite3_bind_text64(exists_.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -668,12 +676,19 @@ bool SaveStore::Write(const std::string& key, const SaveValue& value) {
   return true;
 }
 
+bool SaveStore::RetryPending() {
+  return stepDepth_ == 0 ? Commit() : pending_.empty();
+}
+
 bool SaveStore::Commit() {
-  if (staged_.empty()) return true;
+  if (staged_.empty() && pending_.empty()) return true;
+  // What failed before goes first, with this step's writes over it, in the same transaction.
+  for (auto& [key, value] : staged_) pending_[key] = std::move(value);
+  staged_ = {};
   // IMMEDIATE takes the write lock at once, so the step never fails half-way for a lock.
   bool ok = Exec("BEGIN IMMEDIATE");
   if (!ok) LogError(std::string("SaveStore: cannot begin a write: ") + sqlite3_errmsg(db_.get()));
-  for (const auto& [key, value] : staged_) ok = ok && Write(key, value);
+  for (const auto& [key, value] : pending_) ok = ok && Write(key, value);
   if (ok) {
     StmtUse use(bump_.get());
     ok = sqlite3_step(bump_.get()) == SQLITE_DONE;
@@ -682,12 +697,13 @@ bool SaveStore::Commit() {
     LogError(std::string("SaveStore: cannot commit: ") + sqlite3_errmsg(db_.get()));
   if (ok) ++commitsSinceCheckpoint_;
   if (!ok && !sqlite3_get_autocommit(db_.get())) Exec("ROLLBACK");
-  staged_ = {};
+  if (ok) pending_ = {};
   return ok;
 }
 
 std::optional<SaveValue> SaveStore::Load(const std::string& key) {
   if (auto it = staged_.find(key); it != staged_.end()) return it->second;
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
   if (!select_) return std::nullopt;
   sqlite3_stmt* s = select_.get();
   StmtUse use(s);
