@@ -73,6 +73,12 @@ const std::set<std::string>& SoundsItself() {
       "Item_Paper",        // the paper unfolds
       "Obj_MoonDoor",      // the locked door rattles; the open one chimes
       "Obj_Com_Door",      // the door creaks as the characters come in
+      "Obj_Sun_BC",        // a battery clicks into or out of the charger
+      "Obj_Sun_RC_Back",   // the battery cover slides, a battery clicks in
+      "Obj_Sun_RC_Front",  // the television's power and channel keys
+      "Obj_Sun_Pic_L",     // the picture lifts, the colour buttons click
+      "Obj_Sun_Pic_S",     // the petal buttons click
+      "Obj_Sun_FoodCase",  // the food rattles into the bowl, the milk pours
   };
   return kTypes;
 }

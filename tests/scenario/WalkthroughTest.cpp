@@ -1,6 +1,8 @@
 // The game played from a fresh installation as a player would, only through taps on the screen:
 // splash, title, prologue, the waking scene, the Moon room's gimmicks, the Moon door, and the
 // Clover door opened with the Clover key. The story flags and the bag are checked after each step.
+// The Sun room is played from a save as the Clover room leaves it (its key and two empty
+// batteries in the bag), up to the Leaf key behind the large picture.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -119,6 +121,111 @@ class Walkthrough : public testing::Test {
     if (out && *out)
       nw::CaptureScreen(d().world(), 2 * options_.width, 2 * options_.height,
                         std::string(out) + "/" + name + ".png");
+  }
+
+  // The Sun room, from the house level with its key and the two empty batteries in the bag: the
+  // door, the charger (three minutes on the device clock), the remote with the charged batteries,
+  // the television's channels and the large picture's colour buttons, up to the Leaf key.
+  void PlaySunRoom() {
+    const std::string sun = "Asset/HomeView/gr_Sun/btn_RoomZoom";
+    const std::string tv = "Asset/HomeView/gr_Sun/Objects/TV";
+    SelectInBag("Key_Sun");
+    TapWhenReady("Asset/HomeView/gr_Sun/Lock_Filter/Button_Filter");
+    EXPECT_TRUE(Story("DoorSunOpen"));
+    ASSERT_TRUE(
+        d().RunUntil([&] { return !d().IsActive("Asset/HomeView/gr_Sun/Lock_Filter"); }, 5));
+    TapWhenReady(sun);
+    EXPECT_EQ(ReadWords().size(), 4u) << "the first look at the room";
+    d().Advance(1);
+    Shot("20_sun_room");
+
+    // Both empty batteries into the charger: it starts, with three minutes to go.
+    TapWhenReady(sun + "/btn_ObjZoom_D");
+    Shot("21_charger_furniture");
+    TapWhenReady(sun + "/btn_ObjZoom_D/Charger");
+    const std::string charger = kLook + "/Sun_BC";
+    SelectInBag("Battery_A_e");
+    TapWhenReady(charger + "/Charger/Slot_L");
+    SelectInBag("Battery_B_e");
+    TapWhenReady(charger + "/Charger/Slot_R");
+    EXPECT_TRUE(Story("ChargeStart"));
+    const std::string left = d().TextOf(charger + "/Hukidashi/Timer");
+    EXPECT_TRUE(left == "3:00" || left == "2:59") << left;
+    Shot("22_charging");
+    CloseCloseUp();
+    Shot("23_charging_room");
+    EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/Bubble"));
+    // The coin tab slides into the header a few seconds after the charge started.
+    nw::Transform& tab = d().Find("UI/SafeArea/Header/WanCoin/btn_WanCoinTab")->transform();
+    EXPECT_TRUE(d().RunUntil([&] { return tab.localPosition().x < 1; }, 15));
+    d().Advance(0.5);
+    Shot("24_coin_tab");
+    d().Advance(170);
+    EXPECT_TRUE(Story("ChargeEnd"));
+    EXPECT_FALSE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/Bubble"));
+    EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/LED_Green"));
+    Shot("25_charged_room");
+    TapWhenReady(sun + "/btn_ObjZoom_D/Charger");
+    TapWhenReady(charger + "/Charger/Slot_L");
+    TapWhenReady(charger + "/Charger/Slot_R");
+    Shot("26_charged");
+    EXPECT_TRUE(Story("ChargeBatteryOutL") && Story("ChargeBatteryOutR"));
+    CloseCloseUp();
+    TapWhenReady(kBack);
+
+    // The remote: turned over, the cover slid aside, the charged batteries in; turned back, it
+    // shows full power and switches the television on.
+    TapWhenReady(sun + "/btn_ObjZoom_A");
+    Shot("27_tv_furniture");
+    TapWhenReady(sun + "/btn_ObjZoom_A/Remote");
+    const std::string remote = kLook + "/Sun_RC";
+    Shot("28_remote_front");
+    TapWhenReady(remote + "/btn_Reverse");
+    TapWhenReady(remote + "/Back/Cover");
+    Shot("29_remote_back");
+    SelectInBag("Battery_A_h");
+    TapWhenReady(remote + "/Back/Slot_L");
+    SelectInBag("Battery_B_h");
+    TapWhenReady(remote + "/Back/Slot_R");
+    EXPECT_TRUE(Story("RcCaseL") && Story("RcCaseR"));
+    Shot("30_remote_batteries");
+    TapWhenReady(remote + "/btn_Reverse");
+    EXPECT_TRUE(Story("RcPowerOn"));
+    Shot("31_remote_powered");
+    TapWhenReady(remote + "/Front/btn_Power");
+    EXPECT_TRUE(d().IsActive(tv));
+    // Each channel shows a colour with its own mark: 1 green, 2 yellow, 3 red; 4 the dog
+    // picture lifted off three buttons.
+    for (int ch = 1; ch <= 4; ++ch) {
+      TapWhenReady(remote + "/Front/btn_" + std::to_string(ch) + "ch");
+      EXPECT_TRUE(d().IsActive(tv + "/sun_tv_" + std::to_string(ch) + "ch"));
+      CloseCloseUp();
+      Shot("32_tv_" + std::to_string(ch) + "ch");
+      if (ch < 4) TapWhenReady(sun + "/btn_ObjZoom_A/Remote");
+    }
+    TapWhenReady(kBack);
+
+    // The large picture lifts off three numbered buttons; set to the channels' colours (1 green,
+    // 2 yellow, 3 red) they send it up, and the Leaf key hangs behind it.
+    TapWhenReady(sun + "/btn_ObjZoom_B");
+    Shot("33_picture_furniture");
+    TapWhenReady(sun + "/btn_ObjZoom_B/Picture");
+    const std::string picture = kLook + "/Sun_Pic_L/Wall";
+    Shot("34_picture");
+    TapWhenReady(picture + "/Picture");
+    d().Advance(1);
+    Shot("35_picture_lifted");
+    for (const auto& [button, taps] : {std::pair{"btn_A", 3}, {"btn_C", 2}})
+      for (int i = 0; i < taps; ++i) TapWhenReady(picture + "/" + button);
+    EXPECT_TRUE(Story("PicLUnLock"));
+    d().Advance(1.2);
+    Shot("36_picture_solved");
+    CloseCloseUp();
+    Shot("37_leaf_key");
+    TapWhenReady(sun + "/btn_ObjZoom_B/Key_Leaf");
+    TakeTheItem("Key_Leaf");
+    EXPECT_TRUE(Story("GetLeafKey"));
+    TapWhenReady(kBack);
   }
 
   nwtest::TempSaveDir dir_;
@@ -254,6 +361,24 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
   EXPECT_EQ(M_Static::NowZoom, "Room");
   d().Advance(1);
   Shot("12_clover_room");
+}
+
+// The Sun room from a save as the Clover room leaves it: the house open up to the Clover room,
+// the Sun key and both empty batteries in the bag, the coin tab not yet in play.
+TEST_F(Walkthrough, SunRoomFromTheCloverRoomsSave) {
+  ASSERT_TRUE(d().LoadScene("Game"));  // the managers, for the save
+  d().Step();
+  for (const char* flag : {"GetHintBook", "MoonBoxUnlockA", "GetCloverKey", "GetMoonKey",
+                           "DoorMoonOpen", "DoorCloverOpen", "PcLogin", "WhetherUnlock",
+                           "RecordDrawerUnlock", "GetSunKey", "GetBatteryA_e", "GetBatteryB_e"})
+    data().Save_Story_UnLock(flag);
+  for (const char* speak : {"StoryFirst", "RoomClover"}) data().Save_Speak_UnLock(speak);
+  const char* bag[] = {"Key_Sun", "Battery_A_e", "Battery_B_e"};
+  for (int i = 0; i < 3; ++i) data().Save_BagItem(i, bag[i]);
+  ASSERT_TRUE(d().LoadScene("Game"));
+  d().Advance(2);
+  PlaySunRoom();
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Leaf", "null", "null", "null", "null"}));
 }
 
 }  // namespace
