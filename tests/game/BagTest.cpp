@@ -19,15 +19,15 @@
 #include "game/Item_Milk.h"
 #include "game/PopContents.h"
 #include "game/PopContents_Items.h"
-#include "platform/Camera.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
 #include "platform/TempSaveDir.h"
-#include "platform/UI.h"
 #include "platform/audio/Audio.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 namespace {
 
@@ -381,11 +381,14 @@ TEST_F(BagTest, GetItemPopupSavesFlagAndSlotAtOnceAndShowsTheBagWhenClosed) {
   EXPECT_TRUE(Game_Pop_GetItemView::sssSelectPopStoryName.empty());
 }
 
-TEST_F(BagTest, GetItemPopupWithAFullBagSavesTheFlagButDropsTheItem) {
+// A flag saved without its item would lose the item for good: with no room nothing is stored, and
+// the item is still there to be taken.
+TEST_F(BagTest, GetItemPopupWithAFullBagStoresNeitherTheFlagNorTheItem) {
   const Bag full{"Key_Moon", "Match", "Tue", "Paper", "Knob"};
   SetBag(full);
   ASSERT_TRUE(Game_Pop_GetItemView::Open("Bulb", "GetBulb"));
-  EXPECT_TRUE(Flag("GetBulb"));
+  d().Step();
+  EXPECT_FALSE(Flag("GetBulb"));
   EXPECT_EQ(StoredBag(), full);
 }
 
