@@ -7,15 +7,15 @@
 #include "game/Game_Event.h"
 #include "game/Game_Zoom_Rooms.h"
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
-#include "platform/World.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 #include "rooms/sun/SunRoom.h"
-#include "story/Animation_Boy.h"
-#include "story/Animation_Tensuke.h"
-#include "story/Animation_Vizuda.h"
+#include "story/characters/Animation_Boy.h"
+#include "story/characters/Animation_Tensuke.h"
+#include "story/characters/Animation_Vizuda.h"
 
 NW_REGISTER_COMPONENT(Obj_Sun_FoodCase)
 NW_REGISTER_COMPONENT(Sun_Dog_Eat)
@@ -68,18 +68,19 @@ void Obj_Sun_FoodCase::Button_Case() {
     tapobj::PlaySE(ac_Food);
     bEat = true;
     StartCoroutine(FoodSequence());
-    SaveStory("FoodUnLock");
+    M_Data::instance->Save_UseItem("FoodUnLock", selected);
     if (Game_Event::instance) Game_Event::instance->BagItemRemove();
   } else if (selected == "Milk_A") {
     tapobj::PlaySE(ac_Milk);
     bEatMilk = true;
     SetShown(oMilk, true);
-    SaveStory("MilkUnLock");
     if (Game_Event::instance) {
-      Game_Event::instance->BagItemRemove();
-      // The bottle comes back empty; the milk it replaces has just freed its slot.
+      // The bottle comes back empty, in the slot the full one has just freed: one step.
+      M_Data::Step step;
+      M_Data::instance->Save_UseItem("MilkUnLock", selected);
       Game_Event::instance->BagItemAdd("Milk_B");
     }
+    if (Game_Event::instance) Game_Event::instance->BagItemRemove();
   }
 }
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
 
 namespace nw {
 class Animator;

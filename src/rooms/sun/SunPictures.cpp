@@ -4,10 +4,10 @@
 
 #include "core/M_Data.h"
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
 #include "rooms/sun/SunRoom.h"
 
 NW_REGISTER_COMPONENT(Obj_Sun_Pic_L)

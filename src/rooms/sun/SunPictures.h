@@ -5,8 +5,8 @@
 #pragma once
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 // Colour values of the large picture's buttons: 0 yellow, 1 blue, 2 red, 3 green.
 inline constexpr std::array<int, 3> kSunPicLAnswer = {3, 0, 2};

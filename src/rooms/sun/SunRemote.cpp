@@ -6,10 +6,10 @@
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 #include "rooms/sun/SunRoom.h"
 
 NW_REGISTER_COMPONENT(Obj_Sun_RC_Back)
@@ -62,23 +62,29 @@ void Obj_Sun_RC_Back::BatteryInR() {
 void Obj_Sun_RC_Back::PushSlot(const Slot& slot) {
   const std::string held = sun::Commons(slot.commons);
   const std::string selected = Game_BagItem::sssSelectItem;
+  M_Data& data = *M_Data::instance;
   if (held == "null") {
     tapobj::PlaySE(ac_Battery);
     const bool empty = selected == "Battery_A_e" || selected == "Battery_B_e";
     const bool charged = selected == "Battery_A_h" || selected == "Battery_B_h";
     if (!empty && !charged) return;
-    M_Data::instance->Save_Commons(slot.commons, selected);
+    {
+      // A charged battery stays in for good: its slot's flag goes with it.
+      M_Data::Step step;
+      data.Save_Commons(slot.commons, selected);
+      data.Save_UseItem(charged ? slot.locked : "", selected);
+    }
     if (Game_Event::instance) Game_Event::instance->BagItemRemove();
     BatteryView();
-    if (charged) {
-      M_Data::instance->Save_Story_UnLock(slot.locked);
-      sun::SetButton(slot.button, false);
-    }
+    if (charged) sun::SetButton(slot.button, false);
     return;
   }
   if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(false)) return;
-  Game_Event::instance->BagItemAdd(held == "Battery_A_e" ? "Battery_A_e" : "Battery_B_e");
-  M_Data::instance->Save_Commons(slot.commons, "null");
+  {
+    M_Data::Step step;
+    Game_Event::instance->BagItemAdd(held == "Battery_A_e" ? "Battery_A_e" : "Battery_B_e");
+    data.Save_Commons(slot.commons, "null");
+  }
   BatteryView();
   if (slot.soundOnTakeOut) tapobj::PlaySE(ac_Battery);
 }

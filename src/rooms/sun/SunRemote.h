@@ -4,9 +4,9 @@
 #pragma once
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
 
 class Obj_Sun_RC_Back : public nw::Component {
   NW_COMPONENT_BODY(Obj_Sun_RC_Back)

@@ -8,11 +8,11 @@
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
 #include "game/TapObjectSupport.h"
-#include "platform/Clock.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 NW_REGISTER_COMPONENT(Map_Sun)
 NW_REGISTER_COMPONENT(Obj_Sun_BC)
@@ -187,22 +187,37 @@ void Obj_Sun_BC::BC_CaseR() {
 
 void Obj_Sun_BC::PushSlot(const Slot& slot) {
   const std::string held = sun::Commons(slot.commons);
-  const std::string& selected = Game_BagItem::sssSelectItem;
+  const std::string selected = Game_BagItem::sssSelectItem;
+  M_Data& data = *M_Data::instance;
   if (held == "null") {
     if (selected != "Battery_A_e" && selected != "Battery_B_e") return;
     tapobj::PlaySE(ac_Battery);
-    M_Data::instance->Save_Commons(slot.commons, selected);
-    SaveStory(slot.in);
+    bool starts = false;
+    {
+      // The battery into the slot and out of the bag, and with the second one the charge's start
+      // and end time: one step.
+      M_Data::Step step;
+      data.Save_Commons(slot.commons, selected);
+      data.Save_UseItem(slot.in, selected);
+      starts = StoryFlag("ChargeBatteryL") && StoryFlag("ChargeBatteryR");
+      if (starts) {
+        data.Save_Story_UnLock("ChargeStart");
+        data.Data_ChargeTime(nw::Now() + std::chrono::seconds(sun::kChargeSeconds));
+      }
+    }
     BatteryView();
     if (Game_Event::instance) Game_Event::instance->BagItemRemove();
-    if (StoryFlag("ChargeBatteryL") && StoryFlag("ChargeBatteryR")) StartCharge();
+    if (starts) StartCharge();
     return;
   }
   if (StoryFlag("ChargeEnd")) {
     if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(false)) return;
-    Game_Event::instance->BagItemAdd(held == "Battery_A_e" ? "Battery_A_h" : "Battery_B_h");
-    SaveStory(slot.out);
-    M_Data::instance->Save_Commons(slot.commons, "null");
+    {
+      M_Data::Step step;
+      Game_Event::instance->BagItemAdd(held == "Battery_A_e" ? "Battery_A_h" : "Battery_B_h");
+      data.Save_Story_UnLock(slot.out);
+      data.Save_Commons(slot.commons, "null");
+    }
     tapobj::PlaySE(ac_Battery);
     BatteryView();
     return;
@@ -215,10 +230,9 @@ void Obj_Sun_BC::BatteryView() {
   ShowBattery(oBatteryR, sun::Commons("BC_Case_R") != "null");
 }
 
+// The charge has been saved as started: the bubble counts down, and the coin tab comes into play.
 void Obj_Sun_BC::StartCharge() {
   SetShown(oHukidashi, true);
-  SaveStory("ChargeStart");
-  M_Data::instance->Data_ChargeTime(nw::Now() + std::chrono::seconds(sun::kChargeSeconds));
   StopCoroutine(countdown_);
   countdown_ = StartCoroutine(Countdown());
   if (nw::GameObject* tab = world().FindByPath(kWanCoinPath))

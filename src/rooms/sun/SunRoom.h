@@ -4,10 +4,10 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
 
 namespace nw {
 class GameObject;
