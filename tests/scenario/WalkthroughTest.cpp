@@ -368,11 +368,13 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
 TEST_F(Walkthrough, SunRoomFromTheCloverRoomsSave) {
   ASSERT_TRUE(d().LoadScene("Game"));  // the managers, for the save
   d().Step();
-  for (const char* flag : {"GetHintBook", "MoonBoxUnlockA", "GetCloverKey", "GetMoonKey",
-                           "DoorMoonOpen", "DoorCloverOpen", "PcLogin", "WhetherUnlock",
-                           "RecordDrawerUnlock", "GetSunKey", "GetBatteryA_e", "GetBatteryB_e"})
+  for (names::Story flag : std::initializer_list<names::Story>{
+           "GetHintBook", "MoonBoxUnlockA", "GetCloverKey", "GetMoonKey", "DoorMoonOpen",
+           "DoorCloverOpen", "PcLogin", "WhetherUnlock", "RecordDrawerUnlock", "GetSunKey",
+           "GetBatteryA_e", "GetBatteryB_e"})
     data().Save_Story_UnLock(flag);
-  for (const char* speak : {"StoryFirst", "RoomClover"}) data().Save_Speak_UnLock(speak);
+  for (names::Speech speak : std::initializer_list<names::Speech>{"StoryFirst", "RoomClover"})
+    data().Save_Speak_UnLock(speak);
   const char* bag[] = {"Key_Sun", "Battery_A_e", "Battery_B_e"};
   for (int i = 0; i < 3; ++i) data().Save_BagItem(i, bag[i]);
   ASSERT_TRUE(d().LoadScene("Game"));

@@ -30,7 +30,7 @@ void Block(bool on) {
   if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
 }
 
-void SaveStory(const std::string& flag) {
+void SaveStory(names::Story flag) {
   if (M_Data::instance) M_Data::instance->Save_Story_UnLock(flag);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "core/Names.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Coroutine.h"
@@ -48,7 +49,7 @@ class Sun_Dog_Eat : public nw::Component {
  protected:
   // Eating (seconds of "inu_Eat") and the waits between, after the first 2 s of "inu_Wait".
   virtual std::vector<float> Meals() const { return {3, 3}; }
-  virtual const char* DoneFlag() const { return "FoodEat"; }
+  virtual names::Story DoneFlag() const { return "FoodEat"; }
 
  private:
   nw::Co Scene();
@@ -62,5 +63,5 @@ class Sun_Dog_Eat_Milk : public Sun_Dog_Eat {
 
  protected:
   std::vector<float> Meals() const override { return {4}; }
-  const char* DoneFlag() const override { return "MilkEat"; }
+  names::Story DoneFlag() const override { return "MilkEat"; }
 };

@@ -24,7 +24,7 @@ using tapobj::StoryFlag;
 struct Obj_Sun_RC_Back::Slot {
   nw::Ref<nw::GameObject> button;
   const char* commons;  // the item in the slot
-  const char* locked;   // set when a charged battery went in for good
+  names::Story locked;  // set when a charged battery went in for good
   bool soundOnTakeOut;
 };
 
@@ -72,7 +72,7 @@ void Obj_Sun_RC_Back::PushSlot(const Slot& slot) {
       // A charged battery stays in for good: its slot's flag goes with it.
       M_Data::Step step;
       data.Save_Commons(slot.commons, selected);
-      data.Save_UseItem(charged ? slot.locked : "", selected);
+      data.Save_UseItem(charged ? slot.locked : names::Story(""), selected);
     }
     if (Game_Event::instance) Game_Event::instance->BagItemRemove();
     BatteryView();
@@ -82,7 +82,8 @@ void Obj_Sun_RC_Back::PushSlot(const Slot& slot) {
   if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(false)) return;
   {
     M_Data::Step step;
-    Game_Event::instance->BagItemAdd(held == "Battery_A_e" ? "Battery_A_e" : "Battery_B_e");
+    Game_Event::instance->BagItemAdd(held == "Battery_A_e" ? names::Item("Battery_A_e")
+                                                           : names::Item("Battery_B_e"));
     data.Save_Commons(slot.commons, "null");
   }
   BatteryView();

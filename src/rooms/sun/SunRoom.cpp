@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kWanCoinPath = "UI/SafeArea/Header/WanCoin";
 
-void SaveStory(const std::string& flag) {
+void SaveStory(names::Story flag) {
   if (M_Data::instance) M_Data::instance->Save_Story_UnLock(flag);
 }
 
@@ -132,8 +132,8 @@ void Map_Sun::DogEatMilk() {
 struct Obj_Sun_BC::Slot {
   nw::Ref<nw::GameObject> button;
   const char* commons;  // the item in the slot
-  const char* in;       // set when a battery went in
-  const char* out;      // set when the charged battery was taken out
+  names::Story in;      // set when a battery went in
+  names::Story out;     // set when the charged battery was taken out
 };
 
 void Obj_Sun_BC::Reflect(nw::Reflector& r) {
@@ -151,8 +151,9 @@ void Obj_Sun_BC::Reflect(nw::Reflector& r) {
 void Obj_Sun_BC::Start() {
   BatteryView();
   const bool ended = StoryFlag("ChargeEnd");
-  for (auto [slot, commons, out] : {std::tuple{oBatteryL, "BC_Case_L", "ChargeBatteryOutL"},
-                                    std::tuple{oBatteryR, "BC_Case_R", "ChargeBatteryOutR"}}) {
+  for (auto [slot, commons, out] :
+       {std::tuple{oBatteryL, "BC_Case_L", names::Story("ChargeBatteryOutL")},
+        std::tuple{oBatteryR, "BC_Case_R", names::Story("ChargeBatteryOutR")}}) {
     if (sun::Commons(commons) != "null") {
       sun::SetButton(slot, ended);
     } else if (StoryFlag(out)) {
@@ -214,7 +215,8 @@ void Obj_Sun_BC::PushSlot(const Slot& slot) {
     if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(false)) return;
     {
       M_Data::Step step;
-      Game_Event::instance->BagItemAdd(held == "Battery_A_e" ? "Battery_A_h" : "Battery_B_h");
+      Game_Event::instance->BagItemAdd(held == "Battery_A_e" ? names::Item("Battery_A_h")
+                                                             : names::Item("Battery_B_h"));
       data.Save_Story_UnLock(slot.out);
       data.Save_Commons(slot.commons, "null");
     }
