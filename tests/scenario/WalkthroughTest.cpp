@@ -1,8 +1,9 @@
 // The game played from a fresh installation as a player would, only through taps on the screen:
-// splash, title, prologue, the waking scene, the Moon room's gimmicks, the Moon door, and the
-// Clover door opened with the Clover key. The story flags and the bag are checked after each step.
-// The Sun room is played from a save as the Clover room leaves it (its key and two empty
-// batteries in the bag), up to the Leaf key behind the large picture.
+// splash, title, prologue, the waking scene, the Moon room's gimmicks, the Moon door, the Clover
+// door opened with the Clover key, the Clover room as far as the story lets it go (the
+// computer's login and desktop, the weather buttons, the record drawer with the Sun key and the
+// two empty batteries), and the Sun room up to the Leaf key behind the large picture. The story
+// flags and the bag are checked after each step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ads/AdTestSupport.h"
+#include "core/M_Audio.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "game/Game_BagItem.h"
@@ -137,11 +139,11 @@ class Walkthrough : public testing::Test {
     TapWhenReady(sun);
     EXPECT_EQ(ReadWords().size(), 4u) << "the first look at the room";
     d().Advance(1);
-    Shot("20_sun_room");
+    Shot("30_sun_room");
 
     // Both empty batteries into the charger: it starts, with three minutes to go.
     TapWhenReady(sun + "/btn_ObjZoom_D");
-    Shot("21_charger_furniture");
+    Shot("31_charger_furniture");
     TapWhenReady(sun + "/btn_ObjZoom_D/Charger");
     const std::string charger = kLook + "/Sun_BC";
     SelectInBag("Battery_A_e");
@@ -151,24 +153,24 @@ class Walkthrough : public testing::Test {
     EXPECT_TRUE(Story("ChargeStart"));
     const std::string left = d().TextOf(charger + "/Hukidashi/Timer");
     EXPECT_TRUE(left == "3:00" || left == "2:59") << left;
-    Shot("22_charging");
+    Shot("32_charging");
     CloseCloseUp();
-    Shot("23_charging_room");
+    Shot("33_charging_room");
     EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/Bubble"));
     // The coin tab slides into the header a few seconds after the charge started.
     nw::Transform& tab = d().Find("UI/SafeArea/Header/WanCoin/btn_WanCoinTab")->transform();
     EXPECT_TRUE(d().RunUntil([&] { return tab.localPosition().x < 1; }, 15));
     d().Advance(0.5);
-    Shot("24_coin_tab");
+    Shot("34_coin_tab");
     d().Advance(170);
     EXPECT_TRUE(Story("ChargeEnd"));
     EXPECT_FALSE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/Bubble"));
     EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/LED_Green"));
-    Shot("25_charged_room");
+    Shot("35_charged_room");
     TapWhenReady(sun + "/btn_ObjZoom_D/Charger");
     TapWhenReady(charger + "/Charger/Slot_L");
     TapWhenReady(charger + "/Charger/Slot_R");
-    Shot("26_charged");
+    Shot("36_charged");
     EXPECT_TRUE(Story("ChargeBatteryOutL") && Story("ChargeBatteryOutR"));
     CloseCloseUp();
     TapWhenReady(kBack);
@@ -176,22 +178,22 @@ class Walkthrough : public testing::Test {
     // The remote: turned over, the cover slid aside, the charged batteries in; turned back, it
     // shows full power and switches the television on.
     TapWhenReady(sun + "/btn_ObjZoom_A");
-    Shot("27_tv_furniture");
+    Shot("37_tv_furniture");
     TapWhenReady(sun + "/btn_ObjZoom_A/Remote");
     const std::string remote = kLook + "/Sun_RC";
-    Shot("28_remote_front");
+    Shot("38_remote_front");
     TapWhenReady(remote + "/btn_Reverse");
     TapWhenReady(remote + "/Back/Cover");
-    Shot("29_remote_back");
+    Shot("39_remote_back");
     SelectInBag("Battery_A_h");
     TapWhenReady(remote + "/Back/Slot_L");
     SelectInBag("Battery_B_h");
     TapWhenReady(remote + "/Back/Slot_R");
     EXPECT_TRUE(Story("RcCaseL") && Story("RcCaseR"));
-    Shot("30_remote_batteries");
+    Shot("40_remote_batteries");
     TapWhenReady(remote + "/btn_Reverse");
     EXPECT_TRUE(Story("RcPowerOn"));
-    Shot("31_remote_powered");
+    Shot("41_remote_powered");
     TapWhenReady(remote + "/Front/btn_Power");
     EXPECT_TRUE(d().IsActive(tv));
     // Each channel shows a colour with its own mark: 1 green, 2 yellow, 3 red; 4 the dog
@@ -200,7 +202,7 @@ class Walkthrough : public testing::Test {
       TapWhenReady(remote + "/Front/btn_" + std::to_string(ch) + "ch");
       EXPECT_TRUE(d().IsActive(tv + "/sun_tv_" + std::to_string(ch) + "ch"));
       CloseCloseUp();
-      Shot("32_tv_" + std::to_string(ch) + "ch");
+      Shot("42_tv_" + std::to_string(ch) + "ch");
       if (ch < 4) TapWhenReady(sun + "/btn_ObjZoom_A/Remote");
     }
     TapWhenReady(kBack);
@@ -208,20 +210,20 @@ class Walkthrough : public testing::Test {
     // The large picture lifts off three numbered buttons; set to the channels' colours (1 green,
     // 2 yellow, 3 red) they send it up, and the Leaf key hangs behind it.
     TapWhenReady(sun + "/btn_ObjZoom_B");
-    Shot("33_picture_furniture");
+    Shot("43_picture_furniture");
     TapWhenReady(sun + "/btn_ObjZoom_B/Picture");
     const std::string picture = kLook + "/Sun_Pic_L/Wall";
-    Shot("34_picture");
+    Shot("44_picture");
     TapWhenReady(picture + "/Picture");
     d().Advance(1);
-    Shot("35_picture_lifted");
+    Shot("45_picture_lifted");
     for (const auto& [button, taps] : {std::pair{"btn_A", 3}, {"btn_C", 2}})
       for (int i = 0; i < taps; ++i) TapWhenReady(picture + "/" + button);
     EXPECT_TRUE(Story("PicLUnLock"));
     d().Advance(1.2);
-    Shot("36_picture_solved");
+    Shot("46_picture_solved");
     CloseCloseUp();
-    Shot("37_leaf_key");
+    Shot("47_leaf_key");
     TapWhenReady(sun + "/btn_ObjZoom_B/Key_Leaf");
     TakeTheItem("Key_Leaf");
     EXPECT_TRUE(Story("GetLeafKey"));
@@ -233,7 +235,7 @@ class Walkthrough : public testing::Test {
   std::unique_ptr<nw::Driver> driver_;
 };
 
-TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
+TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   // Splash, then the title with the first-start bonus.
   ASSERT_TRUE(d().LoadScene("Splash"));
   ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Title"; }, 15));
@@ -361,26 +363,99 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
   EXPECT_EQ(M_Static::NowZoom, "Room");
   d().Advance(1);
   Shot("12_clover_room");
-}
+  EXPECT_FALSE(ReadWords().empty()) << "the boy's first words in the room";
+  ASSERT_TRUE(d().RunUntil([&] { return Speak("RoomClover"); }, 5));
 
-// The Sun room from a save as the Clover room leaves it: the house open up to the Clover room,
-// the Sun key and both empty batteries in the bag, the coin tab not yet in play.
-TEST_F(Walkthrough, SunRoomFromTheCloverRoomsSave) {
-  ASSERT_TRUE(d().LoadScene("Game"));  // the managers, for the save
-  d().Step();
-  for (names::Story flag : std::initializer_list<names::Story>{
-           "GetHintBook", "MoonBoxUnlockA", "GetCloverKey", "GetMoonKey", "DoorMoonOpen",
-           "DoorCloverOpen", "PcLogin", "WhetherUnlock", "RecordDrawerUnlock", "GetSunKey",
-           "GetBatteryA_e", "GetBatteryB_e"})
-    data().Save_Story_UnLock(flag);
-  for (names::Speech speak : std::initializer_list<names::Speech>{"StoryFirst", "RoomClover"})
-    data().Save_Speak_UnLock(speak);
-  const char* bag[] = {"Key_Sun", "Battery_A_e", "Battery_B_e"};
-  for (int i = 0; i < 3; ++i) data().Save_BagItem(i, bag[i]);
-  ASSERT_TRUE(d().LoadScene("Game"));
-  d().Advance(2);
+  const std::string clover = "Asset/HomeView/gr_Clover/btn_RoomZoom";
+  const std::string pcDesk = clover + "/btn_ObjZoom_A";
+  const std::string record = clover + "/btn_ObjZoom_B";
+  const std::string shelf = clover + "/btn_ObjZoom_C";
+  const std::string pc = kLook + "/Clover_PC/Screen";
+
+  // The record player: the sleeve with the heart carries four digits, and plays its own music.
+  TapWhenReady(record);
+  Shot("13_record_cabinet");
+  TapWhenReady(record + "/Record");
+  EXPECT_TRUE(Story("ViewRecord"));
+  TapWhenReady(kLook + "/Clover_Record/CaseC");
+  d().Advance(1);
+  EXPECT_EQ(M_Audio::instance->NowBGM, 3);
+  EXPECT_EQ(d().TextOf(kLook + "/Clover_Record/CaseC/Jacket/Face/Memo/Text"), "6825");
+  Shot("14_record_sleeve");
+  CloseCloseUp();
+  EXPECT_EQ(M_Audio::instance->NowBGM, 0) << "the house's music again";
+  TapWhenReady(kBack);
+
+  // The computer asks for a password; its hint points at the favourite record.
+  TapWhenReady(pcDesk);
+  TapWhenReady(pcDesk + "/PC_Login");
+  EXPECT_TRUE(Story("PcView"));
+  TapWhenReady(pc + "/Login/btn_Hint");
+  EXPECT_EQ(d().TextOf(pc + "/Login/PopKeyword/Text"), "お気に入りのレコード");
+  Shot("15_password_hint");
+  TapWhenReady(pc + "/Login/PopKeyword/Close");
+  TapWhenReady(pc + "/Login/PassArea/btn_PassArea");
+  for (int digit : {6, 8, 2, 5})
+    TapWhenReady(pc + "/Login/KeyArea/Keypad/Key_" + std::to_string(digit));
+  ASSERT_TRUE(d().RunUntil([&] { return Story("PcLogin"); }, 2));
+  d().Advance(0.5);
+  EXPECT_FALSE(d().IsActive(pc + "/Login"));
+  Shot("16_desktop");
+
+  // The first diary entry, then the forecast: five days, numbered.
+  TapWhenReady(pc + "/Desktop/DiaryA");
+  EXPECT_EQ(ReadWords(), std::vector<std::string>{"これは、\n住んでいる人の日記かな？"});
+  EXPECT_TRUE(Speak("DiaryReedA"));
+  Shot("17_diary_a");
+  TapWhenReady("Pop/Pop_diary/Close");
+  TapWhenReady(pc + "/Desktop/Whether");
+  Shot("18_forecast");
+  TapWhenReady(pc + "/Desktop/PopWhether/Close");
+  CloseCloseUp();
+  EXPECT_TRUE(d().IsActive(pcDesk + "/PC_Desktop")) << "the room shows the desktop now";
+  EXPECT_FALSE(d().IsActive(pcDesk + "/PC_Login"));
+
+  // A battery by the computer.
+  TapWhenReady(pcDesk + "/Battery_A");
+  TakeTheItem("Battery_A_e");
+  EXPECT_TRUE(Story("GetBatteryA_e"));
+  EXPECT_EQ(Bag()[0], "Battery_A_e");
+  TapWhenReady(kBack);
+
+  // The weather buttons on the record cabinet's drawer, in the forecast's order.
+  TapWhenReady(record);
+  TapWhenReady(record + "/Drawer");
+  Shot("19_weather_buttons");
+  for (const char* symbol : {"Cloud", "Rain", "Sun", "ThunderCloud", "ThunderCloud"})
+    TapWhenReady(kLook + "/Clover_Whether/Drawer/btn_" + symbol);
+  EXPECT_TRUE(Story("WhetherUnlock"));
+  EXPECT_TRUE(Story("RecordDrawerUnlock"));
+  EXPECT_EQ(ReadWords(), std::vector<std::string>{"今、鍵が開いた音がした"});
+  CloseCloseUp();
+
+  // The drawer opens now, on the Sun key.
+  TapWhenReady(record + "/Drawer");
+  EXPECT_TRUE(d().IsActive(record + "/Drawer/Open"));
+  TakeTheItem("Key_Sun");
+  EXPECT_TRUE(Story("GetSunKey"));
+  EXPECT_EQ(Bag()[1], "Key_Sun");
+  Shot("20_record_drawer");
+  TapWhenReady(kBack);
+
+  // The second battery on the wall shelf.
+  TapWhenReady(shelf);
+  TapWhenReady(shelf + "/Battery_B");
+  TakeTheItem("Battery_B_e");
+  EXPECT_TRUE(Story("GetBatteryB_e"));
+  EXPECT_EQ(Bag(),
+            (std::vector<std::string>{"Battery_A_e", "Key_Sun", "Battery_B_e", "null", "null"}));
+  TapWhenReady(kBack);
+  TapWhenReady(kBack);
+  d().Advance(1);
+  Shot("21_house_after_clover");
+
   PlaySunRoom();
-  EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Leaf", "null", "null", "null", "null"}));
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"null", "Key_Leaf", "null", "null", "null"}));
 }
 
 }  // namespace
