@@ -455,7 +455,7 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   Shot("21_house_after_clover");
 
   PlaySunRoom();
-  EXPECT_EQ(Bag(), (std::vector<std::string>{"null", "Key_Leaf", "null", "null", "null"}));
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Leaf", "null", "null", "null", "null"}));
 }
 
 }  // namespace
