@@ -24,7 +24,7 @@ void Pop_Diary::OpenPopDairy(int i) {
   const nw::Ref<nw::GameObject> pages[] = {Diary_a, Diary_b, Diary_c};
   // Each page's height holds its whole text (the text-fit check measures it), so the scroll
   // reaches its last line.
-  const float heights[] = {560, 680, 530};
+  const float heights[] = {580, 720, 550};
   for (auto& page : pages)
     if (page) page->SetActive(false);
   if (i < 1 || i > 3) return;

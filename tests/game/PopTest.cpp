@@ -560,7 +560,7 @@ TEST_F(PopTest, DiaryShowsOnePageSizedToIt) {
     int i;
     const char* page;
     float height;
-  } cases[] = {{1, "Diary_a", 560}, {2, "Diary_b", 680}, {3, "Diary_c", 530}};
+  } cases[] = {{1, "Diary_a", 580}, {2, "Diary_b", 720}, {3, "Diary_c", 550}};
   for (const auto& c : cases) {
     diary->OpenPopDairy(c.i);
     EXPECT_EQ(shown(), c.page) << c.i;
@@ -570,7 +570,7 @@ TEST_F(PopTest, DiaryShowsOnePageSizedToIt) {
     diary->OpenPopDairy(2);
     diary->OpenPopDairy(other);
     EXPECT_EQ(shown(), "") << other;
-    EXPECT_EQ(content.sizeDelta(), (nw::Vec2{194, 680})) << other;
+    EXPECT_EQ(content.sizeDelta(), (nw::Vec2{194, 720})) << other;
   }
 }
 
