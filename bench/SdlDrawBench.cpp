@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/SceneLoader.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/World.h"
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/ui/UI.h"
 
 namespace {
 
@@ -251,12 +251,13 @@ void BM_DrawEngineVsDirect(benchmark::State& state) {
   }
   Recorder recorder(engine);
   nw::RenderWorld(world, recorder);
-  DirectDraw direct(directCanvas.sdl, recorder, art, icons);
+  // Checked before the direct side reads the same pictures, which it could not do without them.
   if (recorder.pictures.size() != kPictures ||
       recorder.texts.size() != static_cast<size_t>(texts) || engine.stats().missing > 0) {
     state.SkipWithError("the scene does not draw what it should");
     return;
   }
+  DirectDraw direct(directCanvas.sdl, recorder, art, icons);
   const nw::RenderStats before = engine.stats();
 
   bench::Paired paired;

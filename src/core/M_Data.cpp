@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "platform/App.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/time/Clock.h"
 
 NW_REGISTER_COMPONENT(M_Data)
 
@@ -133,6 +133,22 @@ void M_Data::Awake() {
   world().DontDestroyOnLoad(&gameObject());
 }
 
+void M_Data::Update() {
+  nw::SaveStore& store = Store();
+  const int commits = store.commitsSinceCheckpoint();
+  if (commits != commitsSeen_) {
+    commitsSeen_ = commits;
+    quietFor_ = 0;
+    return;
+  }
+  if (commits == 0) return;
+  quietFor_ += world().time().unscaledDeltaTime;
+  if (quietFor_ < kQuietSeconds) return;
+  store.Checkpoint();
+  commitsSeen_ = 0;
+  quietFor_ = 0;
+}
+
 template <class T, class MakeDefault>
 T M_Data::Read(const char* key, MakeDefault makeDefault) {
   nw::SaveStore& store = Store();
@@ -238,10 +254,54 @@ void M_Data::Save_TimerList(const std::string& str, nw::DateTime time) {
 }
 
 void M_Data::NewGame() {
+  Step step;
   Data_Story_UnLock(Story_UnLock);
   Data_Speak_UnLock(Speak_UnLock);
   Data_Item_Bag(Item_Bag);
   Data_GimmickHint(GimmickHint);
   Data_GimmickAnswer(GimmickAnswer);
   Data_Commons(Commons);
+}
+
+M_Data::Step::Step() {
+  Store().BeginStep();
+}
+
+M_Data::Step::~Step() {
+  Store().EndStep();
+}
+
+bool M_Data::Save_GetItem(const std::string& storyFlag, const std::string& item) {
+  Step step;
+  if (!storyFlag.empty() && IsSet(Data_Story_UnLock(), storyFlag)) return false;
+  auto bag = Data_Item_Bag();
+  for (int i = 0; i < 5; ++i) {
+    auto it = bag.find(i);
+    if (it != bag.end() && it->second != "null") continue;
+    bag[i] = item;
+    Data_Item_Bag(std::move(bag));
+    if (!storyFlag.empty()) Save_Story_UnLock(storyFlag);
+    return true;
+  }
+  nw::LogWarning("M_Data: the bag is full; " + item + " stays to be taken");
+  return false;
+}
+
+void M_Data::Save_UseItem(const std::string& storyFlag, const std::string& item) {
+  Step step;
+  if (!storyFlag.empty()) Save_Story_UnLock(storyFlag);
+  auto bag = Data_Item_Bag();
+  for (auto& [slot, name] : bag)
+    if (name == item) name = "null";
+  Data_Item_Bag(std::move(bag));
+}
+
+bool M_Data::Save_AddCoins(int coins, const std::string& oneEvent) {
+  Step step;
+  if (!oneEvent.empty() && IsSet(Set_OneEvent(), oneEvent)) return false;
+  const int balance = Data_WanCoin() + coins;
+  if (balance < 0) return false;
+  Data_WanCoin(balance);
+  if (!oneEvent.empty()) Save_OneEvent(oneEvent);
+  return true;
 }

@@ -2,10 +2,10 @@
 // balance with feedback. SendCoin stores the new balance at once, plays the coin sound, counts
 // the shown number to it and makes it pop.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 class CoinCounter : public nw::Component {
   NW_COMPONENT_BODY(CoinCounter)
@@ -27,6 +27,9 @@ class CoinCounter : public nw::Component {
 
   // Adds i coins (spends for i < 0). A change that would leave the balance below 0 does nothing.
   void SendCoin(int i);
+  // Shows a change of i coins that is stored already (a reward paid when it was granted, before
+  // its animation): the coin sound, and the shown number counts to the stored balance and pops.
+  void ShowPaid(int i);
   // Picks the animation time by the size of the change (0.2, 0.5 or 1 s) and runs the change.
   void CoinAnimationSpeed(int i);
   // Counts the shown number from NowCoin to NowCoin + i over f seconds.
@@ -40,6 +43,9 @@ class CoinCounter : public nw::Component {
   const nw::Tween& countTween() const { return count_; }
 
  private:
+  // A number given before the first frame (an award that paid its coin already and shows the
+  // balance before it) is kept instead of the stored balance.
+  bool shown_ = false;
   nw::Tween count_;
   nw::Sequence pop_;
 };

@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 class Game_BagItem : public nw::Component {
   NW_COMPONENT_BODY(Game_BagItem)
@@ -62,9 +62,6 @@ class Game_BagItem : public nw::Component {
   // The icon picture of an item ("" when the atlas has none).
   nw::PictureName IconOf(const std::string& itemName);
 
-  // Bag helpers on the stored bag, for the panel and the get-item popup.
-  // Stores the item in the lowest empty slot; returns the slot, or -1 when the bag is full.
-  static int StoreInLowestFree(const std::string& itemName);
   // True when a slot is empty (and when no game state is loaded, as nothing can be checked).
   static bool HasFreeSlot();
   // The panel of the running scene, or nullptr.

@@ -5,8 +5,8 @@
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
 #include "game/Game_Zoom.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 NW_REGISTER_COMPONENT(Game_Lock_Filter)
 
@@ -68,7 +68,8 @@ void Game_Lock_Filter::TapUnLock() {
   const bool key = !UnLockKeyItem.empty() && Game_BagItem::sssSelectItem == UnLockKeyItem;
   if (key || (!UnlockStoryName.empty() && Game_Zoom::Story(UnlockStoryName))) {
     PlaySE(ac_DoorUnLock);
-    if (M_Data::instance) M_Data::instance->Save_Story_UnLock(StoryName);
+    // The door flag and the key leaving the bag in one step; then the bag panel is redrawn.
+    if (M_Data::instance) M_Data::instance->Save_UseItem(StoryName, key ? UnLockKeyItem : "");
     if (key && Game_Event::instance) Game_Event::instance->BagItemRemove();
     StartCoroutine(UnLockSequence());
     return;

@@ -4,8 +4,8 @@
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_TapObject_UnLock)
 
@@ -54,7 +54,7 @@ void Game_TapObject_UnLock::Push_UnLock() {
         .AppendInterval(kOpenedShown)
         .AppendCallback([opened] { tapobj::SetShown(opened, false); });
   }
-  if (M_Data::instance && !UnLockStoryName.empty())
-    M_Data::instance->Save_Story_UnLock(UnLockStoryName);
+  // The flag and the item used up in one step; then the bag panel is redrawn.
+  if (M_Data::instance) M_Data::instance->Save_UseItem(UnLockStoryName, UnLockItem);
   if (Game_Event::instance) Game_Event::instance->BagItemRemove();
 }

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "game/PopAnimation.h"
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 class PopBgFilter;
 
@@ -18,6 +18,9 @@ class PopContents : public nw::Component {
   Animation_Type Open_Type = Animation_Type::Fade;
   Animation_Type Close_Type = Animation_Type::Fade;
   nw::SoundClip ac_Open;  // optional
+  // Where it comes to rest when open, and where its slides start and end: the middle, or for the
+  // game's close-ups the middle of the band between the header and the footer.
+  nw::Vec2 restPosition;
   nw::Ref<nw::CanvasGroup> canvasGroup;
   std::string send_string;  // argument of the last open, for the popup's own content scripts
 

@@ -1,6 +1,6 @@
 #include "treasure/Animation_Vizuda_treasure.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(Animation_Vizuda_treasure)
 

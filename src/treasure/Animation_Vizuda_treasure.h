@@ -3,8 +3,8 @@
 // the door (code 5) or the ladder (6). Codes: 1 stand, 2 walk, 90 fade out, 91 fade in. The dog
 // is the area's child "vizuda_treasure", with its sprite and animator on "Defo".
 #pragma once
-#include "platform/Reflect.h"
-#include "story/Animation_Dog.h"
+#include "platform/scene/Reflect.h"
+#include "story/characters/Animation_Dog.h"
 
 class Animation_Vizuda_treasure : public Animation_Dog {
   NW_COMPONENT_BODY(Animation_Vizuda_treasure)

@@ -1,7 +1,7 @@
 #include "treasure/Character_Hukidashi.h"
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "treasure/Treasure_Event.h"
 
 NW_REGISTER_COMPONENT(Character_Hukidashi)

@@ -4,8 +4,8 @@
 #pragma once
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Character_Hukidashi : public nw::Component {
   NW_COMPONENT_BODY(Character_Hukidashi)

@@ -3,8 +3,8 @@
 #include "ads/RewardWait.h"
 #include "core/M_Analytics.h"
 #include "game/PopContents.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "treasure/Treasure_Event.h"
 
 NW_REGISTER_COMPONENT(Dog_Food)

@@ -1,9 +1,9 @@
 // The heart refill of the treasure hunt, a popup: a rewarded video fills the three hearts one by
 // one, and the game goes on with the same boxes.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
 
 class Dog_Food : public nw::Component {
   NW_COMPONENT_BODY(Dog_Food)

@@ -1,6 +1,6 @@
 #include "treasure/Loading_Takara.h"
 
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(Loading_Takara)
 

@@ -1,9 +1,9 @@
 // A treasure box of the loading panel: waits high above its place, drops in StartTime seconds
 // after its first frame and rocks to rest.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
 
 class Loading_Takara : public nw::Component {
   NW_COMPONENT_BODY(Loading_Takara)

@@ -4,9 +4,9 @@
 
 #include "core/M_Audio.h"
 #include "game/Room_Zoom.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 #include "treasure/Treasure_Event.h"
 #include "ui/LightRays.h"
 

@@ -7,10 +7,10 @@
 //     Item, Item/Item_A ... Item_G  the item of each kind (Item itself for any other kind)
 //     Light/Bg_Light                the rays behind a found item, Light_a and Light_b turning
 #pragma once
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Tween.h"
 
 class Treasure_Event;
 

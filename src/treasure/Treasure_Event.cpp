@@ -4,11 +4,11 @@
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "game/PopContents.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/time/Tween.h"
 #include "scenes/Loading_Event.h"
 #include "treasure/Character_Hukidashi.h"
 #include "treasure/Treasure_Box.h"
@@ -180,7 +180,7 @@ void Treasure_Event::Win() {
   // The win's coin is stored before the popup shows it being counted.
   if (M_Data::instance) {
     iCoinBefore = M_Data::instance->Data_WanCoin();
-    M_Data::instance->Data_WanCoin(iCoinBefore + 1);
+    M_Data::instance->Save_AddCoins(kWinCoins);
   }
   if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Clear);
   Open(Pop_Success.get());

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/ui/UI.h"
 
 namespace nw {
 class Random;
@@ -24,6 +24,7 @@ class Treasure_Event : public nw::Component {
   static constexpr int kPairs = 5;
   static constexpr int kHearts = 3;
   static constexpr float kRetryDelay = 0.2f;
+  static constexpr int kWinCoins = 1;
   static constexpr const char* kFirstGame = "TreasureGame";
 
   nw::Ref<nw::Text> txtCounter;

@@ -4,8 +4,8 @@
 
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "treasure/Treasure_Event.h"
 
 NW_REGISTER_COMPONENT(Treasure_Prize)

@@ -1,11 +1,11 @@
 // What a win pays, on the success popup: the dog coin stored at the win, shown as a coin that
 // pops in and the player's coin count going up by one.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 class Treasure_Prize : public nw::Component {
   NW_COMPONENT_BODY(Treasure_Prize)

@@ -1,6 +1,6 @@
 #include "ui/LightRays.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 nw::Sequence TurnForever(nw::GameObject& ray, float half, float seconds) {
   nw::Transform& t = ray.transform();

@@ -2,7 +2,7 @@
 // then to `2 × half` degrees), taken the long way round; each half turn on the default ease, so
 // the rays slow into 180 and 360° and set off again. A negative `half` turns the other way.
 #pragma once
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 namespace nw {
 class GameObject;

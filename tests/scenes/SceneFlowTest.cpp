@@ -7,8 +7,8 @@
 
 #include "core/M_Audio.h"
 #include "core/M_Static.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 #include "scenes/SceneMove.h"
 #include "scenes/SceneTestSupport.h"
 #include "scenes/Title.h"
@@ -273,6 +273,8 @@ class SideSceneBackTest : public SceneFlowTest, public testing::WithParamInterfa
 
 TEST_P(SideSceneBackTest, ShowsTheWayBackToWhereThePlayerCameFrom) {
   const BackCase& c = GetParam();
+  // The capsule scene's news of the first series has been read (it would cover the screen).
+  Save({.story = {}, .speak = {"GachaPop1"}, .once = {}});
   M_Static::bTitle = c.fromTitle;
   ASSERT_TRUE(d().LoadScene(c.scene));
   const std::string shown = std::string(c.buttons) + c.shown;

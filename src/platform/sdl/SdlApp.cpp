@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
 #include "platform/Script.h"
-#include "platform/UI.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/services/Log.h"
+#include "platform/ui/UI.h"
 
 namespace nw {
 
@@ -116,6 +116,12 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
 }
 
 }  // namespace
+
+void ShowStartMessage(App& app, const std::string& text) {
+  LogError(text);
+  if (app.options().headless) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Nookwell", text.c_str(), nullptr);
+}
 
 int RunWindowed(App& app) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
