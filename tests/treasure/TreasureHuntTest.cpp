@@ -15,6 +15,7 @@
 #include "game/Game_Zoom.h"
 #include "platform/Driver.h"
 #include "platform/TempSaveDir.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -140,14 +141,15 @@ class TreasureHunt : public testing::Test {
     Open(second);
     d().Advance(1.5);
   }
-  // Finds the pair of `kind` and waits for the found animation to end.
-  void FindPair(int kind) {
+  // Finds the pair of `kind` and waits for the found animation to end (the pair counts 1.2 s
+  // after the second box was tapped).
+  void FindPair(int kind, double settle = 2.7) {
     auto places = PlacesOf(kind);
     ASSERT_EQ(places.size(), 2u);
     Open(places[0]);
     d().Advance(0.4);
     Open(places[1]);
-    d().Advance(2.7);
+    d().Advance(settle);
   }
   std::vector<int> KindsOfTheGame() {
     std::set<int> kinds;
@@ -265,7 +267,10 @@ TEST_F(TreasureHunt, TheFirstGameWaitsForTheTutorialsButtonLaterGamesCountDownAt
 TEST_F(TreasureHunt, TheLoadingCoverGoesByItselfWhenItsBarIsFull) {
   ASSERT_TRUE(d().LoadScene("Treasure"));
   data().Save_OneEvent(Treasure_Event::kFirstGame);
-  d().Advance(7.5);
+  const std::string chest = std::string(kCover) + "/Box1/Chest";
+  d().Advance(0.2);
+  EXPECT_FLOAT_EQ(d().Find(chest)->transform().localPosition().y, 200) << "waits high up";
+  d().Advance(7.3);
   EXPECT_TRUE(d().IsActive(kCover));
   EXPECT_FALSE(d().IsActive("Start/StartFilter"));
   d().Advance(1);
@@ -366,6 +371,44 @@ TEST_F(TreasureHunt, AFoundBoxAndTheWaitingBoxItselfDoNothingWhenTappedAgain) {
   EXPECT_FALSE(BoxAt(other).bGet);
   EXPECT_EQ(ev().iSuccess, 2);
   EXPECT_EQ(ev().iHeart, 3);
+}
+
+// Vizuda ----------------------------------------------------------------------------------------
+
+TEST_F(TreasureHunt, VizudaComesInAtTheDoorOfTheRoomEnteredAndWandersInsideIt) {
+  Play();
+  const std::string sun = "Asset/HomeView/gr_Sun";
+  ASSERT_TRUE(d().Tap(sun + "/btn_Room"));
+  nw::GameObject* dog = d().Find(sun + "/Area/vizuda_treasure");
+  ASSERT_NE(dog, nullptr);
+  auto* sprite = d().Find(sun + "/Area/vizuda_treasure/Defo")->GetComponent<nw::SpriteRenderer>();
+  auto* animator = d().Find(sun + "/Area/vizuda_treasure/Defo")->GetComponent<nw::Animator>();
+  const float door = d().Find(sun + "/btn_Room/Door")->transform().localPosition().x;
+  EXPECT_FLOAT_EQ(dog->transform().localPosition().x, door) << "in at the door";
+  EXPECT_FLOAT_EQ(sprite->color.a, 0);
+  d().Advance(0.35);
+  EXPECT_EQ(animator->currentState(), "inu_Door_In");
+  d().Advance(0.5);
+  EXPECT_NEAR(sprite->color.a, 1, 1e-3);
+  // Then it walks, always within the room: half of (122 - 20) either side of the middle.
+  float lo = 1e9, hi = -1e9;
+  for (int i = 0; i < 40 * 60; ++i) {
+    d().Step();
+    const float x = dog->transform().localPosition().x;
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  EXPECT_GE(lo, -51.001f);
+  EXPECT_LE(hi, 51.001f);
+  EXPECT_GT(hi - lo, 10) << "it moved";
+
+  // Entering another room takes the dog away from this one.
+  ASSERT_TRUE(d().Tap(kBack));
+  d().Advance(0.5);
+  ASSERT_TRUE(d().Tap("Asset/HomeView/gr_Leaf/btn_Room"));
+  d().Advance(0.5);
+  EXPECT_FALSE(d().IsActive(sun + "/Area"));
+  EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Leaf/Area"));
 }
 
 // Vizuda's bubble -----------------------------------------------------------------------------
@@ -483,7 +526,8 @@ TEST_F(TreasureHunt, AWholeGamePlayedByTapsWinsOneCoinShownOnTheSuccessPopup) {
   int pairs = 0;
   for (int kind : KindsOfTheGame()) {
     EXPECT_FALSE(d().IsActive(kSuccess));
-    FindPair(kind);
+    // The last pair only until it has counted: the popup has just opened.
+    FindPair(kind, pairs == 4 ? 1.3 : 2.7);
     ++pairs;
     for (int i = 1; i <= 5; ++i) {
       auto* icon = d().Find(icons + std::to_string(i))->GetComponent<nw::Image>();
@@ -495,6 +539,7 @@ TEST_F(TreasureHunt, AWholeGamePlayedByTapsWinsOneCoinShownOnTheSuccessPopup) {
   EXPECT_TRUE(d().IsActive(kSuccess));
   EXPECT_EQ(Effects("se_treasure_clear"), 1);
   EXPECT_EQ(data().Data_WanCoin(), 5) << "one coin, stored at the win";
+  EXPECT_EQ(d().TextOf(std::string(kSuccess) + "/Prize/Count"), "4") << "counted up on show";
   d().Advance(1.5);
   EXPECT_EQ(d().TextOf(std::string(kSuccess) + "/Prize/Count"), "5");
   EXPECT_EQ(data().Data_WanCoin(), 5) << "paid once";
