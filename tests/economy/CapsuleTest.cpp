@@ -34,12 +34,6 @@ constexpr const char* kFreeTime = "Canvas/Screen/Draw/btnFree/Filter/Time";
 constexpr const char* kClose = "POP/Pop_Get/Buttons/btn_Close";
 constexpr const char* kSoldOut = "Canvas/Screen/Machine/SoldOut";
 
-nw::StringList Toys(const std::string& prefix, int count) {
-  nw::StringList toys;
-  for (int i = 1; i <= count; ++i) toys.push_back(prefix + std::to_string(i));
-  return toys;
-}
-
 // ChooseSeries over every roll, for each kind of progress and stock ----------------------------
 
 TEST(CapsuleSeries, EachRollTakesItsSeriesAndFallsBackInOrder) {
@@ -105,7 +99,9 @@ class CapsuleTest : public testing::Test {
   // The announcement of a new series is closed, as the player would.
   void CloseNews() {
     d().Advance(0.5);
-    if (d().IsActive("POP/Pop_NewGacha")) ASSERT_TRUE(d().Tap("POP/Pop_NewGacha/btn_Close"));
+    if (d().IsActive("POP/Pop_NewGacha")) {
+      ASSERT_TRUE(d().Tap("POP/Pop_NewGacha/btn_Close"));
+    }
     d().Advance(0.5);
   }
   // Scrolls the collection so that the toy's place is in the middle of the view, and taps it.
@@ -355,7 +351,9 @@ TEST(CapsuleNames, NamesAndRarityTextsByIdentifier) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Collect_GoodsName::NameOf(c.toy), c.name) << c.toy;
-    if (*c.name) EXPECT_EQ(Collect_GoodsName::RareOf(c.toy), c.rare) << c.toy;
+    if (*c.name) {
+      EXPECT_EQ(Collect_GoodsName::RareOf(c.toy), c.rare) << c.toy;
+    }
   }
   EXPECT_EQ(Collect_GoodsName::RareOf("9_Q_1"), "");
 }
