@@ -11,8 +11,8 @@
 
 #include "BenchSupport.h"
 #include "core/M_Data.h"
-#include "platform/SaveStore.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/services/SaveStore.h"
 
 namespace fs = std::filesystem;
 

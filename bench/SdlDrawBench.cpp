@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/SceneLoader.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/World.h"
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/Coroutine.h"
-#include "platform/SceneLoader.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/World.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "ads/Ad_Manager.h"
 #include "core/M_Audio.h"
 #include "game/PopContents.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 NW_REGISTER_COMPONENT(AdPanel)
 

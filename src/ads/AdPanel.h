@@ -2,8 +2,8 @@
 // music while it is up, offers its cancel button after 10 s (for when no video could play) and
 // closes itself within a second of a result. Its cancel button calls Push_Cancel.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class AdPanel : public nw::Component {
   NW_COMPONENT_BODY(AdPanel)

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Object.h"
+#include "platform/scene/Object.h"
 
 namespace adsdk {
 

@@ -7,8 +7,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Ad_Manager : public nw::Component {
   NW_COMPONENT_BODY(Ad_Manager)

@@ -3,7 +3,7 @@
 #include "ads/Ad_Manager.h"
 #include "core/M_Analytics.h"
 #include "core/M_Static.h"
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Ad_NetworkA)
 

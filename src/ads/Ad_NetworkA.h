@@ -8,9 +8,9 @@
 #include <string>
 
 #include "ads/AdSdk.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Reflect.h"
 
 class Ad_NetworkA : public nw::Component {
   NW_COMPONENT_BODY(Ad_NetworkA)

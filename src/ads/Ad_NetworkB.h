@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ads/AdSdk.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class Ad_NetworkB : public nw::Component {
   NW_COMPONENT_BODY(Ad_NetworkB)

@@ -1,7 +1,7 @@
 #include "ads/RewardWait.h"
 
 #include "ads/Ad_Manager.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 void BeginRewardedVideo(bool& bAdPlay, nw::GameObject* adPanel) {
   if (Ad_Manager::instance) Ad_Manager::instance->xReward = 0;

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
 #include "platform/audio/Audio.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(Sim_AdNetworks)
 

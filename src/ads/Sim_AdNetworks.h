@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "ads/AdSdk.h"
-#include "platform/Component.h"
-#include "platform/Random.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/services/Random.h"
+#include "platform/ui/UI.h"
 
 struct SimAdSettings {
   double bannerFill = 1;

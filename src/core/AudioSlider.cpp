@@ -2,7 +2,7 @@
 
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(AudioSlider)
 

@@ -1,9 +1,9 @@
 // The volume slider of the settings screen: shows the stored volume of its kind when first shown,
 // then makes every move heard at once. Only M_Audio.VolumeSave stores it.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/Input.h"
 
 class AudioSlider : public nw::Component {
   NW_COMPONENT_BODY(AudioSlider)

@@ -1,8 +1,8 @@
 #include "core/ButtonSE.h"
 
 #include "core/M_Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(ButtonSE)
 

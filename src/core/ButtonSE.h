@@ -1,7 +1,7 @@
 // Gives the button on the same object a click sound.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class ButtonSE : public nw::Component {
   NW_COMPONENT_BODY(ButtonSE)

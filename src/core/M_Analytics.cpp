@@ -4,9 +4,9 @@
 
 #include "core/M_Data.h"
 #include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(M_Analytics)
 

@@ -6,8 +6,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Analytics.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
+#include "platform/services/Analytics.h"
 
 class M_Analytics : public nw::Component {
   NW_COMPONENT_BODY(M_Analytics)

@@ -1,10 +1,10 @@
 #include "core/M_Audio.h"
 
 #include "core/M_Data.h"
-#include "platform/Coroutine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Tween.h"
+#include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(M_Audio)
 

@@ -2,9 +2,9 @@
 // settings kept by M_Data. Lives on the persistent manager object; its children "BGM" and "SE"
 // carry the two players.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class M_Audio : public nw::Component {
   NW_COMPONENT_BODY(M_Audio)

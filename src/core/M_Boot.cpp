@@ -1,8 +1,8 @@
 #include "core/M_Boot.h"
 
 #include "core/M_Data.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(M_Boot)
 

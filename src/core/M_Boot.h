@@ -2,8 +2,8 @@
 // unless it already exists. The splash scene creates it once for the whole run; a scene started
 // directly (--scene NAME, tests) gets the same managers, so every scene can be played on its own.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class M_Boot : public nw::Component {
   NW_COMPONENT_BODY(M_Boot)

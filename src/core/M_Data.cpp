@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "platform/App.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/time/Clock.h"
 
 NW_REGISTER_COMPONENT(M_Data)
 

@@ -7,8 +7,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/SaveStore.h"
+#include "platform/scene/Component.h"
+#include "platform/services/SaveStore.h"
 
 class M_Data : public nw::Component {
   NW_COMPONENT_BODY(M_Data)

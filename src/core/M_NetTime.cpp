@@ -9,11 +9,11 @@
 
 #include "core/M_Data.h"
 #include "platform/App.h"
-#include "platform/Clock.h"
-#include "platform/Http.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Reflect.h"
+#include "platform/services/Http.h"
+#include "platform/services/Log.h"
+#include "platform/time/Clock.h"
 
 NW_REGISTER_COMPONENT(M_NetTime)
 

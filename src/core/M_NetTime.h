@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/SaveStore.h"
+#include "platform/scene/Component.h"
+#include "platform/services/SaveStore.h"
 
 // The time service's reply; only "st" is used: seconds since 1970-01-01 00:00:00 UTC.
 struct NTP_Json {

@@ -1,8 +1,8 @@
 #include "core/M_Static.h"
 
-#include "platform/GameObject.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
 
 NW_REGISTER_COMPONENT(M_Static)
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 
 class M_Static : public nw::Component {
   NW_COMPONENT_BODY(M_Static)

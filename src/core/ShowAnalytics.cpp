@@ -1,7 +1,7 @@
 #include "core/ShowAnalytics.h"
 
 #include "core/M_Analytics.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 NW_REGISTER_COMPONENT(ShowAnalytics)
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class ShowAnalytics : public nw::Component {
   NW_COMPONENT_BODY(ShowAnalytics)

@@ -5,7 +5,7 @@
 
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(CoinCounter)
 

@@ -2,10 +2,10 @@
 // balance with feedback. SendCoin stores the new balance at once, plays the coin sound, counts
 // the shown number to it and makes it pop.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 class CoinCounter : public nw::Component {
   NW_COMPONENT_BODY(CoinCounter)

@@ -2,9 +2,9 @@
 // second while the panel is in the scene, so a coin won from the header's coin tab or spent on a
 // draw shows here without its own animation (the header's coin bar plays that).
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/UI.h"
 
 class Game_CoinWallet : public nw::Component {
   NW_COMPONENT_BODY(Game_CoinWallet)

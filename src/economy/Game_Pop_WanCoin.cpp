@@ -3,7 +3,7 @@
 #include "ads/RewardWait.h"
 #include "core/M_Analytics.h"
 #include "game/PopContents.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 NW_REGISTER_COMPONENT(Game_Pop_WanCoin)
 

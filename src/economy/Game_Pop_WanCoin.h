@@ -2,8 +2,8 @@
 // watched to its end starts the coin award (GetCoin, a Game_WanCoin_Add) and closes the popup.
 // A video that ends without reward only takes the waiting panel away.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Game_Pop_WanCoin : public nw::Component {
   NW_COMPONENT_BODY(Game_Pop_WanCoin)

@@ -5,7 +5,7 @@
 
 #include "core/M_Data.h"
 #include "game/PopContents.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 NW_REGISTER_COMPONENT(Game_WanCoin)
 

@@ -3,12 +3,12 @@
 // (its tap opens the coin popup "Pop/Pop_WanCoin"). It stays for a minute with a countdown, then
 // hides for five to seven minutes. Times are the device's clock; the schedule lasts for the run.
 #pragma once
-#include "platform/Clock.h"
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 class Game_WanCoin : public nw::Component {
   NW_COMPONENT_BODY(Game_WanCoin)

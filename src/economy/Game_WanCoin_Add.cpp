@@ -2,7 +2,7 @@
 
 #include "economy/CoinCounter.h"
 #include "game/Game_Event.h"
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(Game_WanCoin_Add)
 

@@ -2,10 +2,10 @@
 // slid into view, and is counted there (+1); then the bar slides away. Plays each time its
 // object becomes active and switches its object off at the end, ready for the next award.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/ui/UI.h"
 
 class Game_WanCoin_Add : public nw::Component {
   NW_COMPONENT_BODY(Game_WanCoin_Add)

@@ -1,7 +1,7 @@
 #include "economy/WanCoin_Add.h"
 
 #include "economy/CoinCounter.h"
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(WanCoin_Add)
 

@@ -2,9 +2,9 @@
 // 2 s later a coin flies to the coin icon of the screen's header and is counted (+1) by the
 // header's coin counter.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Reflect.h"
 
 class WanCoin_Add : public nw::Component {
   NW_COMPONENT_BODY(WanCoin_Add)

@@ -1,8 +1,8 @@
 #include "game/CloseUpHost.h"
 
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 nw::GameObject* InstantiateCloseUp(nw::GameObject& parent, const std::string& prefab,
                                    const std::string& name) {

@@ -6,9 +6,9 @@
 #include "core/M_Data.h"
 #include "game/Game_Pop_ItemView.h"
 #include "game/PopContents.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 NW_REGISTER_COMPONENT(Game_BagItem)
 

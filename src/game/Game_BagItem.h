@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 class Game_BagItem : public nw::Component {
   NW_COMPONENT_BODY(Game_BagItem)

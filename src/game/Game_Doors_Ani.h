@@ -1,8 +1,8 @@
 // The doors of the eight rooms in the house view, by room number (0 Moon … 5 Dog, 7 crypt; any
 // other number the roof room), and their opening animation.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Game_Doors_Ani : public nw::Component {
   NW_COMPONENT_BODY(Game_Doors_Ani)

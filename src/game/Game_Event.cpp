@@ -5,9 +5,9 @@
 #include "core/M_Audio.h"
 #include "game/Game_BagItem.h"
 #include "game/PopWord.h"
-#include "platform/GameObject.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/UI.h"
 
 NW_REGISTER_COMPONENT(Game_Event)
 

@@ -1,5 +1,5 @@
 #include "game/Game_Filter.h"
 
-#include "platform/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 NW_REGISTER_COMPONENT(Game_Filter)

@@ -5,8 +5,8 @@
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
 #include "game/Game_Zoom.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 NW_REGISTER_COMPONENT(Game_Lock_Filter)
 

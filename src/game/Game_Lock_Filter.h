@@ -8,10 +8,10 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Tween.h"
 
 class Game_Lock_Filter : public nw::Component {
   NW_COMPONENT_BODY(Game_Lock_Filter)

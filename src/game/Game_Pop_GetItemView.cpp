@@ -6,9 +6,9 @@
 #include "game/Game_Event.h"
 #include "game/Game_UI.h"
 #include "game/PopContents_Items.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_Pop_GetItemView)
 

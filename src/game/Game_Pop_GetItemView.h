@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/CloseUpHost.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
 
 class Game_Pop_GetItemView : public CloseUpHost {
   NW_COMPONENT_BODY(Game_Pop_GetItemView)

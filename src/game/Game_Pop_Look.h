@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/CloseUpHost.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 class Game_Pop_Look : public CloseUpHost {
   NW_COMPONENT_BODY(Game_Pop_Look)

@@ -3,7 +3,7 @@
 #include "game/Game_Event.h"
 #include "game/Game_TapObject_Switch.h"
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(Game_TapObject_Get_Drawer)
 

@@ -1,7 +1,7 @@
 #include "game/Game_TapObject_Switch.h"
 
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(Game_TapObject_Switch)
 

@@ -4,10 +4,10 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
 
 class Game_TapObject_Switch : public nw::Component {
   NW_COMPONENT_BODY(Game_TapObject_Switch)

@@ -2,8 +2,8 @@
 // scene shows (onoff true: DisplayON shown); the state is not saved.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Game_TapObject_Switch_Lid : public nw::Component {
   NW_COMPONENT_BODY(Game_TapObject_Switch_Lid)

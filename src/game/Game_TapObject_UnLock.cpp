@@ -4,8 +4,8 @@
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_TapObject_UnLock)
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
 
 class Game_TapObject_UnLock : public nw::Component {
   NW_COMPONENT_BODY(Game_TapObject_UnLock)

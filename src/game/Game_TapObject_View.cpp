@@ -5,9 +5,9 @@
 #include "game/Game_UI.h"
 #include "game/PopContents.h"
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Game_TapObject_View)
 

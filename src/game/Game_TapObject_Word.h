@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Game_TapObject_Word : public nw::Component {
   NW_COMPONENT_BODY(Game_TapObject_Word)

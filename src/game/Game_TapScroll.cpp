@@ -2,9 +2,9 @@
 
 #include "core/M_Static.h"
 #include "game/Game_Zoom.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Game_TapScroll)
 

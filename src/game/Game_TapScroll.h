@@ -2,7 +2,7 @@
 // crypt below it; and the hand that teaches the drag until the player has dragged once.
 #pragma once
 #include "game/ViewDrag.h"
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 class Game_TapScroll : public ViewDrag {
   NW_COMPONENT_BODY(Game_TapScroll)

@@ -1,9 +1,9 @@
 #include "game/Game_UI.h"
 
 #include "core/M_Data.h"
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(Game_UI)
 

@@ -3,9 +3,9 @@
 // above the screen's top edge until the hint book has been found.
 #pragma once
 #include "game/PopContents.h"
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/Input.h"
 
 class Game_UI : public nw::Component {
   NW_COMPONENT_BODY(Game_UI)

@@ -4,10 +4,10 @@
 #include "core/M_Static.h"
 #include "game/Game_TapScroll.h"
 #include "game/Game_Zoom_Rooms.h"
-#include "platform/World.h"
-#include "story/Animation_Boy.h"
-#include "story/Animation_Tensuke.h"
-#include "story/Animation_Vizuda.h"
+#include "platform/scene/World.h"
+#include "story/characters/Animation_Boy.h"
+#include "story/characters/Animation_Tensuke.h"
+#include "story/characters/Animation_Vizuda.h"
 
 NW_REGISTER_COMPONENT(Game_Zoom)
 

@@ -8,12 +8,12 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
 
 namespace nw {
 class World;

@@ -3,8 +3,8 @@
 #include "core/M_Static.h"
 #include "game/Game_Zoom.h"
 #include "game/Game_Zoom_Rooms.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Game_Zoom_Furniture)
 

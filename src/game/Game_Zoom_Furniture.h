@@ -1,9 +1,9 @@
 // A piece of furniture in a room (a direct child of the room's button). In the zoomed room a tap
 // zooms further into it and wakes the tap objects inside it (its direct children).
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Reflect.h"
 
 class Game_Zoom_Furniture : public nw::Component {
   NW_COMPONENT_BODY(Game_Zoom_Furniture)

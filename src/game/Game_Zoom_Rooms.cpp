@@ -4,8 +4,8 @@
 #include "game/Game_Zoom.h"
 #include "game/Game_Zoom_Furniture.h"
 #include "game/Obj_Com_Door.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Game_Zoom_Rooms)
 

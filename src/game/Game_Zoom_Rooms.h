@@ -2,9 +2,9 @@
 // the room, wakes the room's furniture buttons (its direct children) and lets the characters in
 // through the room's door.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Reflect.h"
 
 class Game_Zoom_Rooms : public nw::Component {
   NW_COMPONENT_BODY(Game_Zoom_Rooms)

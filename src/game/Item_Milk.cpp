@@ -1,6 +1,6 @@
 #include "game/Item_Milk.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(Item_Milk)
 

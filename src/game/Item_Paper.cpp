@@ -4,7 +4,7 @@
 #include "core/M_Data.h"
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(Item_Paper)
 

@@ -1,10 +1,10 @@
 // The folded paper's close-up (Item_View/Paper, Item_View/PaperOpen): tapping the paper unfolds
 // it for good ("GetPaperOpen"), and the bag's "Paper" becomes "PaperOpen".
 #pragma once
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Object.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/Input.h"
 
 class Item_Paper : public nw::Component {
   NW_COMPONENT_BODY(Item_Paper)

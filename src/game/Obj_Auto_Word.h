@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Obj_Auto_Word : public nw::Component {
   NW_COMPONENT_BODY(Obj_Auto_Word)

@@ -1,14 +1,14 @@
 #include "game/Obj_Com_Door.h"
 
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
 #include "platform/anim/Animator.h"
-#include "story/Animation_Boy.h"
-#include "story/Animation_Tensuke.h"
-#include "story/Animation_Vizuda.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/time/Tween.h"
+#include "story/characters/Animation_Boy.h"
+#include "story/characters/Animation_Tensuke.h"
+#include "story/characters/Animation_Vizuda.h"
 
 NW_REGISTER_COMPONENT(Obj_Com_Door)
 

@@ -4,8 +4,8 @@
 // the dog room (iRoom not 0, speech flag "RoomDog" unset) is his first sight of Tensuke.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 namespace nw {
 class Animator;

@@ -2,10 +2,10 @@
 
 #include "game/Obj_Com_Door.h"
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
-#include "story/Animation_Boy.h"
-#include "story/Animation_Tensuke.h"
-#include "story/Animation_Vizuda.h"
+#include "platform/scene/GameObject.h"
+#include "story/characters/Animation_Boy.h"
+#include "story/characters/Animation_Tensuke.h"
+#include "story/characters/Animation_Vizuda.h"
 
 NW_REGISTER_COMPONENT(Obj_Com_Lodder)
 

@@ -2,8 +2,8 @@
 // of the room entered before have vanished.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Obj_Com_Lodder : public nw::Component {
   NW_COMPONENT_BODY(Obj_Com_Lodder)

@@ -1,7 +1,7 @@
 #include "game/Obj_ZoomHide.h"
 
-#include "platform/Input.h"
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Obj_ZoomHide)
 

@@ -1,9 +1,9 @@
 // A sprite that covers something in a close-up until it is tapped: it fades in whenever the
 // object is shown and fades away on the tap.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/UI.h"
 
 class Obj_ZoomHide : public nw::Component {
   NW_COMPONENT_BODY(Obj_ZoomHide)

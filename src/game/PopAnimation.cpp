@@ -1,7 +1,7 @@
 #include "game/PopAnimation.h"
 
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UI.h"
 
 namespace {
 constexpr float kSlide = 350;  // distance the sliding animations come from and go to

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Tween.h"
+#include "platform/time/Tween.h"
 
 namespace nw {
 class CanvasGroup;

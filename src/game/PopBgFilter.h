@@ -2,9 +2,9 @@
 // stays up while any popup of the group is open. Its child "PopFilter" is the dark layer.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/UI.h"
 
 class PopBgFilter : public nw::Component {
   NW_COMPONENT_BODY(PopBgFilter)

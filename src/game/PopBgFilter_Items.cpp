@@ -1,7 +1,7 @@
 #include "game/PopBgFilter_Items.h"
 
 #include "game/PopFade.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(PopBgFilter_Items)
 

@@ -2,9 +2,9 @@
 // children). Its child "PopFilter" is the dark layer.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/UI.h"
 
 class PopBgFilter_Items : public nw::Component {
   NW_COMPONENT_BODY(PopBgFilter_Items)

@@ -1,7 +1,7 @@
 #include "game/PopCloseButton.h"
 
 #include "game/PopContents.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(PopCloseButton)
 

@@ -2,9 +2,9 @@
 // prefabs whose close button already has a job of its own (the settings panel's close stores the
 // volumes), so the screen that shows them as a popup can close them too.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/Input.h"
 
 class PopCloseButton : public nw::Component {
   NW_COMPONENT_BODY(PopCloseButton)

@@ -2,7 +2,7 @@
 
 #include "core/M_Audio.h"
 #include "game/PopBgFilter.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(PopContents)
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "game/PopAnimation.h"
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 class PopBgFilter;
 

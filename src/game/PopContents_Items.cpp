@@ -1,7 +1,7 @@
 #include "game/PopContents_Items.h"
 
 #include "game/PopBgFilter_Items.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(PopContents_Items)
 

@@ -1,8 +1,8 @@
 #include "game/PopFade.h"
 
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 void FadeGroupIn(nw::CanvasGroup& group, float seconds) {
   nw::DOKill(&group);

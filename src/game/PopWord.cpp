@@ -5,8 +5,8 @@
 #include "core/M_Audio.h"
 #include "core/M_Static.h"
 #include "game/PopFade.h"
-#include "platform/Tween.h"
 #include "platform/text/RichText.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(PopWord)
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 class PopWord : public nw::Component {
   NW_COMPONENT_BODY(PopWord)

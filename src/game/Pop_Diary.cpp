@@ -1,6 +1,6 @@
 #include "game/Pop_Diary.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(Pop_Diary)
 

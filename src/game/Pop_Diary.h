@@ -1,9 +1,9 @@
 // The diary popup of the PC: one scrolling page out of three, always shown from the top.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/Input.h"
 
 class Pop_Diary : public nw::Component {
   NW_COMPONENT_BODY(Pop_Diary)

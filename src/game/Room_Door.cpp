@@ -1,7 +1,7 @@
 #include "game/Room_Door.h"
 
 #include "core/M_Audio.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 #include "treasure/Animation_Vizuda_treasure.h"
 
 NW_REGISTER_COMPONENT(Room_Door)

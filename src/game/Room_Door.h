@@ -1,8 +1,8 @@
 // The door of a room in the treasure hunt: on the room's first tap it opens and Vizuda walks in.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Room_Door : public nw::Component {
   NW_COMPONENT_BODY(Room_Door)

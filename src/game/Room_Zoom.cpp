@@ -4,8 +4,8 @@
 #include "game/Game_Zoom.h"
 #include "game/Room_Door.h"
 #include "game/ZoomOut.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Room_Zoom)
 

@@ -1,9 +1,9 @@
 // A room's button in the treasure hunt's house view: a tap zooms into the room (unless the zoom
 // switch is on), wakes the room's hiding places and lets Vizuda in through the door.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Reflect.h"
 
 class Room_Zoom : public nw::Component {
   NW_COMPONENT_BODY(Room_Zoom)

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(TapGetObject)
 

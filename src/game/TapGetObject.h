@@ -2,9 +2,9 @@
 // found before, when the press hits nothing). It has no effect on play.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Reflect.h"
 
 class TapGetObject : public nw::Component {
   NW_COMPONENT_BODY(TapGetObject)

@@ -1,9 +1,9 @@
 #include "game/TapMarker.h"
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(TapMarker)
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class TapMarker : public nw::Component {
   NW_COMPONENT_BODY(TapMarker)

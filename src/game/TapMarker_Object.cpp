@@ -1,8 +1,8 @@
 #include "game/TapMarker_Object.h"
 
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(TapMarker_Object)
 

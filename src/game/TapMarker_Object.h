@@ -2,9 +2,9 @@
 // further pictures a ripple template may carry; they stay as the template has them.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/UI.h"
 
 class TapMarker_Object : public nw::Component {
   NW_COMPONENT_BODY(TapMarker_Object)

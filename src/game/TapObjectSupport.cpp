@@ -7,11 +7,11 @@
 #include "game/Game_Event.h"
 #include "game/Game_Pop_GetItemView.h"
 #include "game/PopContents_Items.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
 
 namespace tapobj {
 

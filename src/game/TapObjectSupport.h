@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Reflect.h"
 
 namespace nw {
 class Component;

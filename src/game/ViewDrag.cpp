@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/M_Data.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 
 void ViewDrag::Reflect(nw::Reflector& r) {
   r.Method("OnRoomButton", [this] { OnRoomButton(); });

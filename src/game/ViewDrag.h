@@ -3,9 +3,9 @@
 // band of world y; a touch that moves more than one world unit is a drag, which the room
 // buttons ignore, and which clears the story flag "ScrollCrypt".
 #pragma once
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Reflect.h"
 
 class ViewDrag : public nw::Component {
  public:

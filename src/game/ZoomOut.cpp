@@ -2,7 +2,7 @@
 
 #include "core/M_Static.h"
 #include "game/Game_Zoom.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 #include "treasure/Animation_Vizuda_treasure.h"
 
 NW_REGISTER_COMPONENT(ZoomOut)

@@ -1,11 +1,11 @@
 // The zoom of the treasure hunt's house view: the whole house or one room (scale 1.7), with a
 // back button and a switch that lets the rooms be played without zooming at all.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 class ZoomOut : public nw::Component {
   NW_COMPONENT_BODY(ZoomOut)

@@ -10,9 +10,9 @@
 #include "core/M_Static.h"
 #include "game/PopContents.h"
 #include "hints/Game_HintText.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_Hint)
 NW_REGISTER_COMPONENT(Game_HintView)

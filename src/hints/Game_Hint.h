@@ -8,10 +8,10 @@
 #include <array>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 struct HintRow {
   int gimmick;

@@ -6,10 +6,10 @@
 #include "game/Game_Event.h"
 #include "game/Game_UI.h"
 #include "game/PopWord.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 NW_REGISTER_COMPONENT(Obj_HintBook)
 

@@ -3,11 +3,11 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Tween.h"
 
 class Obj_HintBook : public nw::Component {
   NW_COMPONENT_BODY(Obj_HintBook)

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/Clock.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SaveStore.h"
-#include "platform/SceneLoader.h"
 #include "platform/Script.h"
 #include "platform/audio/Audio.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/services/Log.h"
+#include "platform/services/SaveStore.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/Input.h"
 
 namespace nw {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Config.h"
-#include "platform/World.h"
+#include "platform/content/Config.h"
+#include "platform/scene/World.h"
 
 namespace nw {
 

@@ -1,7 +1,7 @@
 #include "platform/Driver.h"
 
-#include "platform/Input.h"
-#include "platform/UI.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 namespace nw {
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 namespace nw {
 

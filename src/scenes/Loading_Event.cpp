@@ -1,7 +1,7 @@
 #include "scenes/Loading_Event.h"
 
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
 
 void Loading_Event::Reflect(nw::Reflector& r) {
   r.Field("slider", slider);

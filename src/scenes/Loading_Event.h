@@ -1,8 +1,8 @@
 // The treasure hunt's loading panel: a progress bar that fills over 8 s, and the retry slide.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/ui/Input.h"
 
 class Loading_Event : public nw::Component {
   NW_COMPONENT_BODY(Loading_Event)

@@ -2,9 +2,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/time/Coroutine.h"
+#include "platform/ui/UI.h"
 
 class LodingAni : public nw::Component {
   NW_COMPONENT_BODY(LodingAni)

@@ -1,9 +1,9 @@
 #include "scenes/SceneMove.h"
 
 #include "core/M_Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 #include "scenes/TransitionMove.h"
 
 NW_REGISTER_COMPONENT(SceneMove)

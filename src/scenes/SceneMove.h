@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
 
 class SceneMove : public nw::Component {
   NW_COMPONENT_BODY(SceneMove)

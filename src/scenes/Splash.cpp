@@ -1,7 +1,7 @@
 #include "scenes/Splash.h"
 
 #include "core/M_Audio.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(SplashLogo)
 NW_REGISTER_COMPONENT(Splash_Event)

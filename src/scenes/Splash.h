@@ -1,10 +1,10 @@
 // The splash: the maker's logo drops in and settles, its lettering fades in, and the title
 // music starts fading in as the splash ends (its SceneMove leaves for the title on a timer).
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 class SplashLogo : public nw::Component {
   NW_COMPONENT_BODY(SplashLogo)

@@ -4,11 +4,11 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 class PopContents;
 

@@ -1,8 +1,8 @@
 #include "scenes/TransitionMove.h"
 
 #include "core/M_Static.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
 
 void TransitionMove::Reflect(nw::Reflector& r) {
   r.Field("TransitionPanel", TransitionPanel);

@@ -5,10 +5,10 @@
 #include "core/M_Audio.h"
 #include "core/M_Static.h"
 #include "game/PopWord.h"
-#include "platform/Log.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 #include "scenes/SceneMove.h"
 
 NW_REGISTER_COMPONENT(Event_Prologue)

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
 
 class Event_Prologue : public nw::Component {
   NW_COMPONENT_BODY(Event_Prologue)

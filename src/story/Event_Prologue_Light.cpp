@@ -1,7 +1,7 @@
 #include "story/Event_Prologue_Light.h"
 
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 NW_REGISTER_COMPONENT(Event_Prologue_Light)
 

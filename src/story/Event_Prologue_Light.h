@@ -1,8 +1,8 @@
 // A light of the prologue (the sun's glow, the old man's aura): it breathes for ever, shrinking
 // and dimming a little and back.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Event_Prologue_Light : public nw::Component {
   NW_COMPONENT_BODY(Event_Prologue_Light)

@@ -1,7 +1,7 @@
 #include "story/Event_Prologue_Mist.h"
 
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(Event_Prologue_Mist)
 

@@ -1,8 +1,8 @@
 // A drifting piece of the prologue (the mists): it sways to local X 15 and back for ever, at a
 // pace of its own drawn once.
 #pragma once
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Event_Prologue_Mist : public nw::Component {
   NW_COMPONENT_BODY(Event_Prologue_Mist)

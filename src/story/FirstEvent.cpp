@@ -7,12 +7,12 @@
 #include "game/Game_Zoom.h"
 #include "game/Game_Zoom_Rooms.h"
 #include "game/PopWord.h"
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
-#include "story/Animation_Boy.h"
-#include "story/Animation_Tensuke.h"
-#include "story/Animation_Vizuda.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
+#include "story/characters/Animation_Boy.h"
+#include "story/characters/Animation_Tensuke.h"
+#include "story/characters/Animation_Vizuda.h"
 
 NW_REGISTER_COMPONENT(FirstEvent)
 

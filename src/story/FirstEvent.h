@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/ui/UI.h"
 
 class FirstEvent : public nw::Component {
   NW_COMPONENT_BODY(FirstEvent)

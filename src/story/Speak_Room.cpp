@@ -4,8 +4,8 @@
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "game/Game_Event.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Speak_Room)
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class Speak_Room : public nw::Component {
   NW_COMPONENT_BODY(Speak_Room)

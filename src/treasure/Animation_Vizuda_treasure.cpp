@@ -1,5 +1,5 @@
 #include "treasure/Animation_Vizuda_treasure.h"
 
-#include "platform/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 NW_REGISTER_COMPONENT(Animation_Vizuda_treasure)

@@ -1,7 +1,7 @@
 // Vizuda's wandering in a room of the treasure hunt. (Minimal version: the treasure-hunt side
 // fills it in.)
 #pragma once
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class Animation_Vizuda_treasure : public nw::Component {
   NW_COMPONENT_BODY(Animation_Vizuda_treasure)

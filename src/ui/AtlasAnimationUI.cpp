@@ -1,6 +1,6 @@
 #include "ui/AtlasAnimationUI.h"
 
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(AtlasAnimationUI)
 

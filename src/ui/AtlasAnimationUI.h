@@ -7,10 +7,10 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/ui/UI.h"
 
 class AtlasAnimationUI : public nw::Component {
   NW_COMPONENT_BODY(AtlasAnimationUI)

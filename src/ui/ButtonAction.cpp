@@ -1,7 +1,7 @@
 #include "ui/ButtonAction.h"
 
 #include "core/M_Audio.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 NW_REGISTER_COMPONENT(ButtonAction)
 

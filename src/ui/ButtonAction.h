@@ -3,10 +3,10 @@
 // own object, so the sound plays even while the button is not interactable.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
 
 class ButtonAction : public nw::Component {
   NW_COMPONENT_BODY(ButtonAction)

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 nw::Random& ListExtension::WorldRandom() {
   return nw::TheWorld().random();

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/services/Random.h"
 
 class ListExtension {
  public:

@@ -1,7 +1,7 @@
 #include "ui/LocalizeObject.h"
 
-#include "platform/GameObject.h"
-#include "platform/Locale.h"
+#include "platform/scene/GameObject.h"
+#include "platform/services/Locale.h"
 
 NW_REGISTER_COMPONENT(LocalizeObject)
 

@@ -2,8 +2,8 @@
 // language, at its first frame. On other languages both stay as the scene has them.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class LocalizeObject : public nw::Component {
   NW_COMPONENT_BODY(LocalizeObject)

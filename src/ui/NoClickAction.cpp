@@ -1,5 +1,5 @@
 #include "ui/NoClickAction.h"
 
-#include "platform/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 NW_REGISTER_COMPONENT(NoClickAction)

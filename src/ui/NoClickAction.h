@@ -3,7 +3,7 @@
 // taps accepts a button that carries it; it has no behaviour.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class NoClickAction : public nw::Component {
   NW_COMPONENT_BODY(NoClickAction)

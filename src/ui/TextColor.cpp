@@ -1,7 +1,7 @@
 #include "ui/TextColor.h"
 
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UI.h"
 
 NW_REGISTER_COMPONENT(TextColor)
 

@@ -1,8 +1,8 @@
 // Gives the text on its object a fixed colour at its first frame.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 
 class TextColor : public nw::Component {
   NW_COMPONENT_BODY(TextColor)

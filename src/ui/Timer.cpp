@@ -1,5 +1,5 @@
 #include "ui/Timer.h"
 
-#include "platform/Reflect.h"
+#include "platform/scene/Reflect.h"
 
 NW_REGISTER_COMPONENT(Timer)

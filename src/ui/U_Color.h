@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Math.h"
+#include "platform/scene/Math.h"
 
 class U_Color {
  public:

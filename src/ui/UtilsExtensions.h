@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Math.h"
 
 class UtilsExtensions {
  public:

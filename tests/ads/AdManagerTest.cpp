@@ -17,9 +17,9 @@
 #include "core/M_Audio.h"
 #include "core/M_Static.h"
 #include "platform/Driver.h"
-#include "platform/Log.h"
 #include "platform/TempSaveDir.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/services/Log.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include "game/Game_Pop_ItemView.h"
 #include "game/Game_Pop_Look.h"
 #include "platform/Driver.h"
-#include "platform/Input.h"
-#include "platform/SceneLoader.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 #include "ui/ButtonAction.h"
 #include "ui/NoClickAction.h"
 

@@ -11,12 +11,12 @@
 
 #include "core/M_Data.h"
 #include "platform/Driver.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/SceneLoader.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Synth.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/Reflect.h"
 #include "platform/sdl/SdlPictures.h"
+#include "platform/services/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -16,12 +16,12 @@
 #include "core/M_Analytics.h"
 #include "core/M_Data.h"
 #include "core/ShowAnalytics.h"
-#include "platform/Analytics.h"
 #include "platform/CoreTestSupport.h"
 #include "platform/Driver.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
 #include "platform/TempSaveDir.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Log.h"
 
 using nlohmann::json;
 using namespace std::chrono_literals;

@@ -13,9 +13,9 @@
 
 #include "core/M_Data.h"
 #include "platform/Driver.h"
-#include "platform/Log.h"
-#include "platform/SaveStore.h"
 #include "platform/TempSaveDir.h"
+#include "platform/services/Log.h"
+#include "platform/services/SaveStore.h"
 
 namespace fs = std::filesystem;
 

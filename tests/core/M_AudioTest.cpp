@@ -9,10 +9,10 @@
 #include "core/M_Data.h"
 #include "platform/CoreTestSupport.h"
 #include "platform/Driver.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/TempSaveDir.h"
 #include "platform/audio/Audio.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "core/M_NetTime.h"
 #include "core/M_Static.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
 #include "platform/TempSaveDir.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "scenes/TransitionMove.h"
 
 namespace {

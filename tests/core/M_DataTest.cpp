@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/App.h"
-#include "platform/Clock.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/time/Clock.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -11,9 +11,9 @@
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "platform/ChildEnvironment.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 namespace fs = std::filesystem;
 

@@ -11,13 +11,13 @@
 #include "core/M_Boot.h"
 #include "core/M_Data.h"
 #include "core/M_NetTime.h"
-#include "platform/Clock.h"
 #include "platform/Driver.h"
-#include "platform/Http.h"
 #include "platform/LocalHttpServer.h"
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
 #include "platform/TempSaveDir.h"
+#include "platform/services/Http.h"
+#include "platform/services/Log.h"
+#include "platform/time/Clock.h"
+#include "platform/time/MainThreadQueue.h"
 
 using namespace std::chrono_literals;
 

@@ -16,11 +16,11 @@
 #include "economy/Game_Pop_WanCoin.h"
 #include "economy/Game_WanCoin.h"
 #include "game/PopContents.h"
-#include "platform/Clock.h"
 #include "platform/Driver.h"
-#include "platform/Log.h"
 #include "platform/TempSaveDir.h"
 #include "platform/audio/Audio.h"
+#include "platform/services/Log.h"
+#include "platform/time/Clock.h"
 
 namespace {
 

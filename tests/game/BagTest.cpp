@@ -19,15 +19,15 @@
 #include "game/Item_Milk.h"
 #include "game/PopContents.h"
 #include "game/PopContents_Items.h"
-#include "platform/Camera.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
 #include "platform/TempSaveDir.h"
-#include "platform/UI.h"
 #include "platform/audio/Audio.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

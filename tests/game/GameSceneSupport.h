@@ -9,10 +9,10 @@
 #include "core/M_Static.h"
 #include "game/Game_BagItem.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
 #include "platform/TempSaveDir.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/UI.h"
 #include "story/FirstEvent.h"
 
 namespace nwtest {

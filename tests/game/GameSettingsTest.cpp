@@ -11,10 +11,10 @@
 #include "core/M_Static.h"
 #include "game/GameSceneSupport.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/TempSaveDir.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "game/GameSceneSupport.h"
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
-#include "platform/Camera.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
 #include "platform/TempSaveDir.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 

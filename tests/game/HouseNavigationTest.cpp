@@ -12,13 +12,13 @@
 #include "game/Game_Zoom.h"
 #include "game/Game_Zoom_Furniture.h"
 #include "game/Game_Zoom_Rooms.h"
-#include "platform/Camera.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/TempSaveDir.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Input.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "game/Game_Zoom.h"
 #include "game/Game_Zoom_Furniture.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
 #include "platform/TempSaveDir.h"
-#include "platform/UI.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

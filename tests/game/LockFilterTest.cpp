@@ -13,10 +13,10 @@
 #include "game/Game_Lock_Filter.h"
 #include "game/Game_Zoom.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
 #include "platform/TempSaveDir.h"
-#include "platform/UI.h"
 #include "platform/audio/Audio.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "game/PopWord.h"
 #include "game/Pop_Diary.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/TempSaveDir.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
 #include "platform/audio/Audio.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

@@ -20,15 +20,15 @@
 #include "game/Obj_Com_Door.h"
 #include "game/TapGetObject.h"
 #include "game/TapMarker.h"
-#include "platform/Camera.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/TempSaveDir.h"
-#include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "core/M_Static.h"
 #include "game/Game_Zoom.h"
 #include "game/ZoomOut.h"
-#include "platform/Camera.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
 #include "platform/TempSaveDir.h"
-#include "platform/UI.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

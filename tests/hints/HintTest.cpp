@@ -18,11 +18,11 @@
 #include "hints/Game_Hint.h"
 #include "hints/Game_HintText.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/TempSaveDir.h"
-#include "platform/UI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/SceneLoader.h"
+#include "platform/content/SceneLoader.h"
 
 namespace coretest {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/World.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 
 namespace coretest {
 

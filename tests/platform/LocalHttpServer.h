@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace nwtest {
 

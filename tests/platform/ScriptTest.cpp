@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/CoreTestSupport.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/TempSaveDir.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
 
 namespace {
 

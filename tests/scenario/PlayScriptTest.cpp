@@ -11,12 +11,12 @@
 #include "core/M_Static.h"
 #include "platform/App.h"
 #include "platform/Driver.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/Script.h"
 #include "platform/TempSaveDir.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 #include "scenario/RandomPlay.h"
 
 namespace fs = std::filesystem;

@@ -6,9 +6,9 @@
 
 #include "core/M_Data.h"
 #include "game/PopWord.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 #include "ui/NoClickAction.h"
 
 namespace nwtest {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/Driver.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
 
 class M_Data;
 class PopWord;

@@ -34,9 +34,9 @@
 #include "game/Game_Pop_GetItemView.h"
 #include "game/Game_Pop_Look.h"
 #include "platform/Driver.h"
-#include "platform/SceneLoader.h"
 #include "platform/TempSaveDir.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/World.h"
 #include "scenario/RandomPlay.h"
 
 namespace {

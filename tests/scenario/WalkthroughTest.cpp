@@ -17,10 +17,10 @@
 #include "hints/Game_HintText.h"
 #include "platform/App.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/TempSaveDir.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 #include "scenes/Loading_Event.h"
 #include "scenes/LodingAni.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/M_Audio.h"
 #include "core/M_Static.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 #include "scenes/SceneMove.h"
 #include "scenes/SceneTestSupport.h"
 #include "scenes/Title.h"

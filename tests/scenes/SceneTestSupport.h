@@ -10,11 +10,11 @@
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/TempSaveDir.h"
-#include "platform/World.h"
 #include "platform/audio/Audio.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 namespace nwtest {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/M_Audio.h"
-#include "platform/Input.h"
-#include "platform/Locale.h"
-#include "platform/SceneLoader.h"
-#include "platform/UI.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/services/Locale.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 #include "scenes/SceneTestSupport.h"
 #include "scenes/Title.h"
 #include "scenes/TransitionMove.h"

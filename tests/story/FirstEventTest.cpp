@@ -10,16 +10,16 @@
 #include "core/M_Static.h"
 #include "game/Game_Zoom.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/TempSaveDir.h"
-#include "platform/UI.h"
-#include "platform/World.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
-#include "story/Animation_Boy.h"
-#include "story/Animation_Vizuda.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/UI.h"
 #include "story/FirstEvent.h"
+#include "story/characters/Animation_Boy.h"
+#include "story/characters/Animation_Vizuda.h"
 
 namespace {
 

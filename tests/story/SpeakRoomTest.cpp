@@ -12,10 +12,10 @@
 #include "core/M_Static.h"
 #include "game/PopWord.h"
 #include "platform/Driver.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/TempSaveDir.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "story/Speak_Room.h"
 
 namespace {

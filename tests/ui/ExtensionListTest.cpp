@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 namespace {
 

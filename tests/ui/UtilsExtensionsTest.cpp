@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

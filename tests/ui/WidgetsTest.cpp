@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/CoreTestSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
-#include "platform/World.h"
 #include "platform/audio/Audio.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 #include "ui/AtlasAnimationUI.h"
 #include "ui/ButtonAction.h"
 #include "ui/LocalizeObject.h"

@@ -10,11 +10,11 @@
 #include <set>
 #include <sstream>
 
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/SceneLoader.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/UI.h"
 
 namespace nw {
 

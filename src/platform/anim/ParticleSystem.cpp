@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
+#include "platform/ui/UI.h"
 
 namespace nw {
 

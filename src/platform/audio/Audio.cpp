@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
 #include "platform/audio/SdlAudio.h"
+#include "platform/services/Log.h"
 
 namespace nw {
 

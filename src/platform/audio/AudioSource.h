@@ -11,10 +11,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
 #include "platform/audio/Audio.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Tween.h"
 
 namespace nw {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 namespace nw {
 

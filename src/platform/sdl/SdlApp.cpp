@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
 #include "platform/Script.h"
-#include "platform/UI.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/services/Log.h"
+#include "platform/ui/UI.h"
 
 namespace nw {
 

@@ -11,7 +11,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "platform/services/Log.h"
 
 namespace nw {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Renderer.h"
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/ui/Renderer.h"
 
 namespace nw {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/Log.h"
 #include "platform/sdl/SdlPictures.h"
+#include "platform/services/Log.h"
 #include "platform/text/LineBreak.h"
 #include "platform/text/RichText.h"
 

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Renderer.h"
+#include "platform/ui/Renderer.h"
 
 namespace nw {
 

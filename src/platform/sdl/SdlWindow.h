@@ -3,7 +3,7 @@
 #pragma once
 #include <SDL2/SDL.h>
 
-#include "platform/Math.h"
+#include "platform/scene/Math.h"
 
 namespace nw {
 

@@ -1,8 +1,8 @@
 // A text that types itself again and again: the media test scene shows typing with it.
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 
 namespace nw {
 

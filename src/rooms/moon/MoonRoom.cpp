@@ -9,12 +9,12 @@
 #include "game/Game_Pop_GetItemView.h"
 #include "game/Game_Zoom.h"
 #include "game/PopWord.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
-#include "story/Animation_Boy.h"
-#include "story/Animation_Vizuda.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
+#include "story/characters/Animation_Boy.h"
+#include "story/characters/Animation_Vizuda.h"
 
 NW_REGISTER_COMPONENT(Obj_MoonBox)
 NW_REGISTER_COMPONENT(Obj_MoonBox_mini)

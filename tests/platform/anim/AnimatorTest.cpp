@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "platform/CoreTestSupport.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
 #include "platform/TempSaveDir.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/ui/UI.h"
 
 namespace {
 

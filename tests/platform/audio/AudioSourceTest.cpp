@@ -6,10 +6,10 @@
 
 #include "platform/CoreTestSupport.h"
 #include "platform/Driver.h"
-#include "platform/Log.h"
-#include "platform/World.h"
 #include "platform/audio/AudioTestSupport.h"
 #include "platform/audio/SdlAudio.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 namespace {
 

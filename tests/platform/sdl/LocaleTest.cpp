@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Locale.h"
+#include "platform/services/Locale.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/App.h"
 #include "platform/CoreTestSupport.h"
-#include "platform/SceneLoader.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlTestSupport.h"
 

@@ -7,11 +7,11 @@
 #include <cstdlib>
 
 #include "platform/CoreTestSupport.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/scene/World.h"
 #include "platform/sdl/SdlTestSupport.h"
+#include "platform/services/Log.h"
+#include "platform/ui/UI.h"
 
 using namespace sdltest;
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "platform/App.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/sdl/SdlTestSupport.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Input.h"
 
 using namespace sdltest;
 

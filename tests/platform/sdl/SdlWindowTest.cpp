@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/CoreTestSupport.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/ui/Input.h"
 
 namespace {
 

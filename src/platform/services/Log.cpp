@@ -1,0 +1,48 @@
+#include "platform/services/Log.h"
+
+#include <cstdio>
+
+namespace nw {
+namespace {
+LogSink& Sink() {
+  static LogSink sink;
+  return sink;
+}
+void Emit(LogLevel level, const std::string& line) {
+  if (Sink()) {
+    Sink()(level, line);
+    return;
+  }
+  const char* prefix = level == LogLevel::Error     ? "[error] "
+                       : level == LogLevel::Warning ? "[warn] "
+                                                    : "";
+  std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
+}
+}  // namespace
+
+void Log(const std::string& line) {
+  Emit(LogLevel::Info, line);
+}
+void LogWarning(const std::string& line) {
+  Emit(LogLevel::Warning, line);
+}
+void LogError(const std::string& line) {
+  Emit(LogLevel::Error, line);
+}
+void SetLogSink(LogSink sink) {
+  Sink() = std::move(sink);
+}
+
+LogCapture::LogCapture() : previous_(Sink()) {
+  Sink() = [this](LogLevel, const std::string& line) { lines_.push_back(line); };
+}
+LogCapture::~LogCapture() {
+  Sink() = previous_;
+}
+bool LogCapture::Contains(const std::string& part) const {
+  for (const auto& l : lines_)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace nw

@@ -1,0 +1,66 @@
+// What the engine asks of a renderer. The SDL implementation draws; the null one draws nothing.
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/scene/Math.h"
+
+namespace nw {
+
+// Four corners in screen pixels (origin top left): bottom-left, top-left, top-right, bottom-right.
+using Quad = std::array<Vec2, 4>;
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
+struct TextDraw {
+  std::string text;   // may hold rich-text tags when `rich`
+  Quad rect;          // the text's rectangle on screen
+  float fontPx = 16;  // font size in screen pixels
+  Color color;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool rich = true;
+  bool bold = false;
+  int visibleChars = -1;  // characters revealed so far by typing; -1 all
+  float lineSpacing = 1;
+  bool wrap = true;
+};
+
+class IRenderer {
+ public:
+  virtual ~IRenderer() = default;
+  virtual void BeginFrame(Color clear) = 0;
+  // Draws a picture stretched over the quad. `uv` selects part of it (fills, atlas frames).
+  virtual void DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
+                           const Rect* clip, Rect uv) = 0;
+  virtual void DrawSolid(const Quad& q, Color color, const Rect* clip) = 0;
+  virtual void DrawText(const TextDraw& text, const Rect* clip) = 0;
+  virtual void EndFrame() = 0;
+  // Natural size of a picture in points (0,0 when it does not exist).
+  virtual Vec2 PictureSize(const std::string& picture) = 0;
+};
+
+// Draws nothing; used headless when no screenshot is asked for.
+class NullRenderer : public IRenderer {
+ public:
+  void BeginFrame(Color) override { ++frames; }
+  void DrawPicture(const std::string&, const Quad&, Color, bool, const Rect*, Rect) override {
+    ++pictures;
+  }
+  void DrawSolid(const Quad&, Color, const Rect*) override { ++solids; }
+  void DrawText(const TextDraw&, const Rect*) override { ++texts; }
+  void EndFrame() override {}
+  Vec2 PictureSize(const std::string&) override { return {0, 0}; }
+  long frames = 0, pictures = 0, solids = 0, texts = 0;
+};
+
+}  // namespace nw

@@ -1,0 +1,27 @@
+#include "story/characters/Animation_Tensuke.h"
+
+#include "core/M_Data.h"
+#include "platform/scene/GameObject.h"
+
+NW_REGISTER_COMPONENT(Animation_Tensuke)
+
+void Animation_Tensuke::Reflect(nw::Reflector& r) {
+  ReflectCharacter(r, "Tensuke", Tensuke);
+}
+
+void Animation_Tensuke::Awake() {
+  Animation_Dog::Awake();
+  // The raw width now; it becomes the half-width at the first frame (Start).
+  AreaSizeX = AreaWidth();
+}
+
+void Animation_Tensuke::Start() {
+  AreaSizeX = (AreaSizeX - 20) * 0.5f;
+}
+
+// Each time the area becomes active. Tensuke is never hidden again once shown.
+void Animation_Tensuke::OnEnable() {
+  if (!Tensuke || !M_Data::instance) return;
+  auto story = M_Data::instance->Data_Story_UnLock();
+  if (auto it = story.find("InuUnLock"); it != story.end() && it->second) Tensuke->SetActive(true);
+}
