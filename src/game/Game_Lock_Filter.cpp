@@ -26,7 +26,6 @@ nw::Graphic* GraphicOf(nw::GameObject* go) {
 void Game_Lock_Filter::Reflect(nw::Reflector& r) {
   r.Field("UnLockKeyItem", UnLockKeyItem);
   r.Field("StoryName", StoryName);
-  r.Field("UnlockStoryName", UnlockStoryName);
   r.Field("ac_DoorLock", ac_DoorLock);
   r.Field("ac_DoorUnLock", ac_DoorUnLock);
   r.Method("TapUnLock", [this] { TapUnLock(); });
@@ -65,11 +64,10 @@ nw::Co Game_Lock_Filter::DoorDisplaySequence() {
 }
 
 void Game_Lock_Filter::TapUnLock() {
-  const bool key = !UnLockKeyItem.empty() && Game_BagItem::sssSelectItem == UnLockKeyItem;
-  if (key || (!UnlockStoryName.empty() && Game_Zoom::Story(UnlockStoryName))) {
+  if (!UnLockKeyItem.empty() && Game_BagItem::sssSelectItem == UnLockKeyItem) {
     PlaySE(ac_DoorUnLock);
     if (M_Data::instance) M_Data::instance->Save_Story_UnLock(StoryName);
-    if (key && Game_Event::instance) Game_Event::instance->BagItemRemove();
+    if (Game_Event::instance) Game_Event::instance->BagItemRemove();
     StartCoroutine(UnLockSequence());
     return;
   }

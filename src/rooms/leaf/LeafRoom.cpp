@@ -5,11 +5,11 @@
 #include "game/Game_Event.h"
 #include "game/Game_Zoom.h"
 #include "game/TapObjectSupport.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Tween.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
 
 NW_REGISTER_COMPONENT(Map_Leaf)
 NW_REGISTER_COMPONENT(Obj_Reaf_Danro)
@@ -201,17 +201,21 @@ int Obj_Leaf_Color::ColorNumber(const std::string& s) {
   return 0;
 }
 
+bool Obj_Leaf_Color::Press(int& count, const std::string& s) {
+  if (count < 0 || count >= static_cast<int>(kAnswer.size()) ||
+      ColorNumber(s) != kAnswer[static_cast<size_t>(count)]) {
+    count = 0;
+    return false;
+  }
+  if (++count < static_cast<int>(kAnswer.size())) return false;
+  count = 0;
+  return true;
+}
+
 void Obj_Leaf_Color::Action_Buttons(const std::string& s) {
   tapobj::PlaySE(ac_Switch);
   if (tapobj::StoryFlag("LeafColorUnLock")) return;
-  // A wrong colour starts the count over without being taken as a new first press.
-  if (ColorNumber(s) != kAnswer[static_cast<size_t>(iCount)]) {
-    iCount = 0;
-    return;
-  }
-  if (++iCount < static_cast<int>(kAnswer.size())) return;
-  iCount = 0;
-  StartCoroutine(Solved());
+  if (Press(iCount, s)) StartCoroutine(Solved());
 }
 
 nw::Co Obj_Leaf_Color::Solved() {

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Reflect.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
 
 namespace nw {
 class World;
@@ -117,6 +117,9 @@ class Obj_Leaf_Color : public nw::Component {
   void Action_Buttons(const std::string& s);
   // The colour number of a button's name, 0 for a name that is none of the four.
   static int ColorNumber(const std::string& s);
+  // One press counted against the answer: true when it completes it (the count then starts
+  // over). A wrong press sets the count to 0 without being taken as a new first press.
+  static bool Press(int& count, const std::string& s);
 
  private:
   nw::Co Solved();
