@@ -251,12 +251,13 @@ void BM_DrawEngineVsDirect(benchmark::State& state) {
   }
   Recorder recorder(engine);
   nw::RenderWorld(world, recorder);
-  DirectDraw direct(directCanvas.sdl, recorder, art, icons);
+  // Checked before the direct side reads the same pictures, which it could not do without them.
   if (recorder.pictures.size() != kPictures ||
       recorder.texts.size() != static_cast<size_t>(texts) || engine.stats().missing > 0) {
     state.SkipWithError("the scene does not draw what it should");
     return;
   }
+  DirectDraw direct(directCanvas.sdl, recorder, art, icons);
   const nw::RenderStats before = engine.stats();
 
   bench::Paired paired;

@@ -1,29 +1,21 @@
 # Build-time assets: the object icons named by content/icons.txt, extracted from the
-# Fluent Emoji Flat npm package into <build>/icons/. Without node or the package the build
-# still succeeds, only without icons.
+# Fluent Emoji Flat npm package into <build>/icons/. Without node or the package the build stops
+# with a message saying how to install them.
+include(${CMAKE_CURRENT_LIST_DIR}/IconPackage.cmake)
 find_program(NW_NODE NAMES node nodejs)
 set(NW_ICON_LIST ${CMAKE_SOURCE_DIR}/content/icons.txt)
 set(NW_ICON_SCRIPT ${CMAKE_SOURCE_DIR}/tools/icons/extract.js)
 set(NW_ICON_STAMP ${CMAKE_BINARY_DIR}/icons/.stamp)
 set(NW_ICON_SET ${CMAKE_SOURCE_DIR}/tools/icons/node_modules/@iconify-json/fluent-emoji-flat/icons.json)
+nw_require_icon_package("${NW_NODE}" "${NW_ICON_SET}")
 
-if(NW_NODE)
-  set(icon_deps ${NW_ICON_LIST} ${NW_ICON_SCRIPT})
-  if(EXISTS ${NW_ICON_SET})
-    list(APPEND icon_deps ${NW_ICON_SET})
-  endif()
-  # The script leaves no stamp while the package is missing, so the step runs again next build.
-  add_custom_command(
-    OUTPUT ${NW_ICON_STAMP}
-    COMMAND ${NW_NODE} ${NW_ICON_SCRIPT} ${NW_ICON_LIST} ${CMAKE_BINARY_DIR}/icons ${NW_ICON_STAMP}
-    DEPENDS ${icon_deps}
-    COMMENT "Extracting object icons"
-    VERBATIM)
-  add_custom_target(nw_icons ALL DEPENDS ${NW_ICON_STAMP})
-else()
-  message(WARNING "node not found: building without object icons")
-  add_custom_target(nw_icons)
-endif()
+add_custom_command(
+  OUTPUT ${NW_ICON_STAMP}
+  COMMAND ${NW_NODE} ${NW_ICON_SCRIPT} ${NW_ICON_LIST} ${CMAKE_BINARY_DIR}/icons ${NW_ICON_STAMP}
+  DEPENDS ${NW_ICON_LIST} ${NW_ICON_SCRIPT} ${NW_ICON_SET}
+  COMMENT "Extracting object icons"
+  VERBATIM)
+add_custom_target(nw_icons ALL DEPENDS ${NW_ICON_STAMP})
 
 # The test and bench targets are defined after this file is included.
 function(nw_assets_attach)

@@ -238,10 +238,54 @@ void M_Data::Save_TimerList(const std::string& str, nw::DateTime time) {
 }
 
 void M_Data::NewGame() {
+  Step step;
   Data_Story_UnLock(Story_UnLock);
   Data_Speak_UnLock(Speak_UnLock);
   Data_Item_Bag(Item_Bag);
   Data_GimmickHint(GimmickHint);
   Data_GimmickAnswer(GimmickAnswer);
   Data_Commons(Commons);
+}
+
+M_Data::Step::Step() {
+  Store().BeginStep();
+}
+
+M_Data::Step::~Step() {
+  Store().EndStep();
+}
+
+bool M_Data::Save_GetItem(const std::string& storyFlag, const std::string& item) {
+  Step step;
+  if (!storyFlag.empty() && IsSet(Data_Story_UnLock(), storyFlag)) return false;
+  auto bag = Data_Item_Bag();
+  for (int i = 0; i < 5; ++i) {
+    auto it = bag.find(i);
+    if (it != bag.end() && it->second != "null") continue;
+    bag[i] = item;
+    Data_Item_Bag(std::move(bag));
+    if (!storyFlag.empty()) Save_Story_UnLock(storyFlag);
+    return true;
+  }
+  nw::LogWarning("M_Data: the bag is full; " + item + " stays to be taken");
+  return false;
+}
+
+void M_Data::Save_UseItem(const std::string& storyFlag, const std::string& item) {
+  Step step;
+  if (!storyFlag.empty()) Save_Story_UnLock(storyFlag);
+  auto bag = Data_Item_Bag();
+  for (auto& [slot, name] : bag)
+    if (name == item) name = "null";
+  Data_Item_Bag(std::move(bag));
+}
+
+bool M_Data::Save_AddCoins(int coins, const std::string& oneEvent) {
+  Step step;
+  if (!oneEvent.empty() && IsSet(Set_OneEvent(), oneEvent)) return false;
+  const int balance = Data_WanCoin() + coins;
+  if (balance < 0) return false;
+  Data_WanCoin(balance);
+  if (!oneEvent.empty()) Save_OneEvent(oneEvent);
+  return true;
 }

@@ -97,8 +97,39 @@ class M_Data : public nw::Component {
   void Save_TimerList(const std::string& str, nw::DateTime time);
 
   // Resets progress (flags, bag, hints, answers, battery slots); keeps coins, toys, once-only
-  // events, timers, charge time, volumes and the installation values.
+  // events, timers, charge time, volumes and the installation values. One step.
   void NewGame();
+
+  // ---- One step of play, one transaction ----------------------------------------------------
+  // Whenever one event of play changes more than one key (a flag and the item it gives, a door
+  // flag and the key it uses up, coins and the event that paid them), make it one step, so that
+  // a kill leaves the game either before the step or after it, never half-way: an open door with
+  // its key still in the bag, or a box that is open and empty for good. Store a reward when it
+  // is granted, before its animation plays; an animation shows what is stored already.
+  //
+  // The three calls below are such steps and cover the usual cases. For anything else, open a
+  // Step: every key saved while it lives is committed together when the outermost Step ends.
+  //   { M_Data::Step step; data.Save_Story_UnLock("SetPanel"); data.Save_BagItem(2, "null"); }
+  class Step {
+   public:
+    Step();
+    ~Step();
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+  };
+
+  // Gives an item with its story flag: the flag set and the item in the lowest free bag slot.
+  // Does nothing and returns false when the flag is set already (the item came with it) or when
+  // the bag is full (then the flag stays unset, so the item is still there to be taken). With an
+  // empty flag the item alone is stored.
+  bool Save_GetItem(const std::string& storyFlag, const std::string& item);
+  // Uses an item up on a lock: the story flag set and every slot holding the item emptied. An
+  // empty flag only removes the item.
+  void Save_UseItem(const std::string& storyFlag, const std::string& item);
+  // Changes the balance by `coins`, and sets the once-only event `oneEvent` (if not empty) with
+  // it. Does nothing and returns false when the event is set already (it was paid) or when the
+  // balance would go below 0.
+  bool Save_AddCoins(int coins, const std::string& oneEvent = {});
 
  private:
   template <class T, class MakeDefault>

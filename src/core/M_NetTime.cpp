@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <cmath>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -25,6 +24,9 @@ using namespace std::chrono;
 constexpr float kUnrecordedOffset = 0.3f;
 // The verdict holds while the offset moved by less than this, in minutes, either way.
 constexpr float kTolerance = 6.0f;
+// A plausible present, in seconds since 1970: 2020-01-01 up to 2100-01-01 (UTC).
+constexpr double kEarliestPresent = 1577836800;
+constexpr double kLatestPresent = 4102444800;
 
 std::string FloatText(float v) {
   char text[32];
@@ -40,7 +42,7 @@ std::optional<NTP_Json> NTP_Json::Parse(const std::string& text) {
   const auto st = json.find("st");
   if (st == json.end() || !st->is_number()) return std::nullopt;
   const double seconds = st->get<double>();
-  if (!std::isfinite(seconds)) return std::nullopt;
+  if (!(seconds >= kEarliestPresent && seconds < kLatestPresent)) return std::nullopt;
   return NTP_Json{seconds};
 }
 

@@ -22,8 +22,9 @@
 struct NTP_Json {
   double st = 0;
 
-  // The reply, or nothing unless the text is a JSON object whose "st" is a finite number. A
-  // reply without "st" is refused rather than read as 1970, which would record a nonsense offset.
+  // The reply, or nothing unless the text is a JSON object whose "st" is a number that reads as
+  // a plausible present (from 2020 up to 2100). A reply without "st", or one far in the past or
+  // future, is refused rather than recorded as an offset of centuries that would stay.
   static std::optional<NTP_Json> Parse(const std::string& text);
 };
 

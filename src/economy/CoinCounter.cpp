@@ -16,10 +16,11 @@ void CoinCounter::Reflect(nw::Reflector& r) {
 }
 
 void CoinCounter::Start() {
-  Number(CoinReload());
+  if (!shown_) Number(CoinReload());
 }
 
 void CoinCounter::Number(int i) {
+  shown_ = true;
   NowCoin = i;
   if (txt_Coin) txt_Coin->SetText(std::to_string(i));
 }
@@ -52,6 +53,13 @@ void CoinCounter::CoinAnimationSpeed(int i) {
   const int balance = CoinReload() + i;
   CoinReload(balance);
   CountAnimation(balance - NowCoin, f);
+  CoinTextAnimation(f);
+}
+
+void CoinCounter::ShowPaid(int i) {
+  if (M_Audio::instance) M_Audio::instance->SoundSE(acCoin);
+  const float f = AnimationSeconds(i);
+  CountAnimation(CoinReload() - NowCoin, f);
   CoinTextAnimation(f);
 }
 

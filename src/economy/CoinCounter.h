@@ -27,6 +27,9 @@ class CoinCounter : public nw::Component {
 
   // Adds i coins (spends for i < 0). A change that would leave the balance below 0 does nothing.
   void SendCoin(int i);
+  // Shows a change of i coins that is stored already (a reward paid when it was granted, before
+  // its animation): the coin sound, and the shown number counts to the stored balance and pops.
+  void ShowPaid(int i);
   // Picks the animation time by the size of the change (0.2, 0.5 or 1 s) and runs the change.
   void CoinAnimationSpeed(int i);
   // Counts the shown number from NowCoin to NowCoin + i over f seconds.
@@ -40,6 +43,9 @@ class CoinCounter : public nw::Component {
   const nw::Tween& countTween() const { return count_; }
 
  private:
+  // A number given before the first frame (an award that paid its coin already and shows the
+  // balance before it) is kept instead of the stored balance.
+  bool shown_ = false;
   nw::Tween count_;
   nw::Sequence pop_;
 };

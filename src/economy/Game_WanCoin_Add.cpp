@@ -1,5 +1,6 @@
 #include "economy/Game_WanCoin_Add.h"
 
+#include "core/M_Data.h"
 #include "economy/CoinCounter.h"
 #include "game/Game_Event.h"
 #include "platform/time/Tween.h"
@@ -39,8 +40,10 @@ nw::Co Game_WanCoin_Add::Award() {
   nw::Ref<CoinCounter> counter = WanCoinBer ? WanCoinBer->GetComponent<CoinCounter>() : nullptr;
   if (WanCoinBer) WanCoinBer->transform().SetLocalPosition({0, 0, 0});
   // The bar comes into view with the balance as it is now: coins spent or won on other counters
-  // since this screen opened count too.
+  // since this screen opened count too. The coin is paid at once, before the animation, so a
+  // game stopped meanwhile keeps it; the counter shows it arriving at the end.
   if (counter) counter->Number(counter->CoinReload());
+  if (M_Data::instance) M_Data::instance->Save_AddCoins(1);
   co_await nw::Wait(0.7);
 
   if (WanCoin) {
@@ -57,7 +60,7 @@ nw::Co Game_WanCoin_Add::Award() {
   }
   co_await nw::Wait(0.7);
 
-  if (counter) counter->SendCoin(1);
+  if (counter) counter->ShowPaid(1);
   if (WanCoin) WanCoin->gameObject().SetActive(false);
   co_await nw::Wait(0.5);
 

@@ -1,6 +1,7 @@
 // The coin award after the coin video: a large coin pops up, flies into the coin bar, which has
-// slid into view, and is counted there (+1); then the bar slides away. Plays each time its
-// object becomes active and switches its object off at the end, ready for the next award.
+// slid into view, and is counted there (+1, stored as the award starts); then the bar slides
+// away. Plays each time its object becomes active and switches its object off at the end, ready
+// for the next award.
 #pragma once
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"

@@ -1,5 +1,6 @@
 #include "economy/WanCoin_Add.h"
 
+#include "core/M_Data.h"
 #include "economy/CoinCounter.h"
 #include "platform/time/Tween.h"
 
@@ -17,9 +18,12 @@ void WanCoin_Add::Awake() {
   if (HeaderCoin) v3CoinPos = HeaderCoin->transform().position();
 }
 
-// A delayed call rather than a timed sequence: it outlives a switch-off of the object, so the
-// coin is always paid and the blocker always lifted.
+// The coin is paid at once, before its flight. The flight is a delayed call rather than a timed
+// sequence: it outlives a switch-off of the object, so the blocker is always lifted.
 void WanCoin_Add::Start() {
+  if (CoinCounter* counter = BarWanCoin ? BarWanCoin->GetComponent<CoinCounter>() : nullptr)
+    counter->Number(counter->CoinReload());
+  if (M_Data::instance) M_Data::instance->Save_AddCoins(1);
   if (NotTouch) NotTouch->SetActive(true);
   Invoke("Flight", kFlightDelay);
 }
@@ -35,7 +39,7 @@ void WanCoin_Add::Flight() {
         if (!self) return;
         if (CoinCounter* counter =
                 self->BarWanCoin ? self->BarWanCoin->GetComponent<CoinCounter>() : nullptr)
-          counter->SendCoin(1);
+          counter->ShowPaid(1);
         if (self->NotTouch) self->NotTouch->SetActive(false);
         if (self->PopCoin) self->PopCoin->SetActive(false);
       });

@@ -1,6 +1,6 @@
 // A coin award that runs by itself when its object first becomes active: input is blocked, and
 // 2 s later a coin flies to the coin icon of the screen's header and is counted (+1) by the
-// header's coin counter.
+// header's coin counter. The coin is stored at the first frame, before it flies.
 #pragma once
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"

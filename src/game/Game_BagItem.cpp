@@ -65,17 +65,6 @@ Game_BagItem* Game_BagItem::OnScene() {
   return go ? go->GetComponent<Game_BagItem>() : nullptr;
 }
 
-int Game_BagItem::StoreInLowestFree(const std::string& itemName) {
-  if (!M_Data::instance) return -1;
-  const nw::MapIntString bag = M_Data::instance->Data_Item_Bag();
-  for (int i = 0; i < kSlots; ++i) {
-    if (StoredItem(bag, i) != kEmpty) continue;
-    M_Data::instance->Save_BagItem(i, itemName);
-    return i;
-  }
-  return -1;
-}
-
 bool Game_BagItem::HasFreeSlot() {
   if (!M_Data::instance) return true;
   const nw::MapIntString bag = M_Data::instance->Data_Item_Bag();
@@ -146,17 +135,13 @@ void Game_BagItem::NullBagItem() {
 }
 
 void Game_BagItem::AddItem(const std::string& itemName) {
-  StoreInLowestFree(itemName);
+  if (M_Data::instance) M_Data::instance->Save_GetItem("", itemName);
   ReloadItemView();
   NullBagItem();
 }
 
 void Game_BagItem::DelItem(const std::string& itemName) {
-  if (M_Data::instance) {
-    const nw::MapIntString bag = M_Data::instance->Data_Item_Bag();
-    for (int i = 0; i < kSlots; ++i)
-      if (StoredItem(bag, i) == itemName) M_Data::instance->Save_BagItem(i, kEmpty);
-  }
+  if (M_Data::instance) M_Data::instance->Save_UseItem("", itemName);
   sssSelectItem = kEmpty;
   ReloadItemView();
   NullBagItem();

@@ -62,9 +62,6 @@ class Game_BagItem : public nw::Component {
   // The icon picture of an item ("" when the atlas has none).
   nw::PictureName IconOf(const std::string& itemName);
 
-  // Bag helpers on the stored bag, for the panel and the get-item popup.
-  // Stores the item in the lowest empty slot; returns the slot, or -1 when the bag is full.
-  static int StoreInLowestFree(const std::string& itemName);
   // True when a slot is empty (and when no game state is loaded, as nothing can be checked).
   static bool HasFreeSlot();
   // The panel of the running scene, or nullptr.

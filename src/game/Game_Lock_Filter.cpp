@@ -66,7 +66,8 @@ nw::Co Game_Lock_Filter::DoorDisplaySequence() {
 void Game_Lock_Filter::TapUnLock() {
   if (!UnLockKeyItem.empty() && Game_BagItem::sssSelectItem == UnLockKeyItem) {
     PlaySE(ac_DoorUnLock);
-    if (M_Data::instance) M_Data::instance->Save_Story_UnLock(StoryName);
+    // The door flag and the key leaving the bag in one step; then the bag panel is redrawn.
+    if (M_Data::instance) M_Data::instance->Save_UseItem(StoryName, UnLockKeyItem);
     if (Game_Event::instance) Game_Event::instance->BagItemRemove();
     StartCoroutine(UnLockSequence());
     return;

@@ -33,13 +33,18 @@ void Game_Pop_GetItemView::Reflect(nw::Reflector& r) {
   r.Field("ac_Ger", ac_Ger);
 }
 
+void Game_Pop_GetItemView::Grant(const std::string& item, const std::string& storyFlag) {
+  sssSelectPopItem = item;
+  sssSelectPopStoryName = storyFlag;
+  if (M_Data::instance && !storyFlag.empty()) M_Data::instance->Save_GetItem(storyFlag, item);
+}
+
 bool Game_Pop_GetItemView::Open(const std::string& item, const std::string& storyFlag) {
   nw::World* w = nw::World::Current();
   nw::GameObject* go = w ? w->FindByPath(kPopPath) : nullptr;
   auto* pop = go ? go->GetComponent<PopContents_Items>() : nullptr;
   if (!pop) return false;
-  sssSelectPopItem = item;
-  sssSelectPopStoryName = storyFlag;
+  Grant(item, storyFlag);
   pop->Push_PopOpen("");
   return true;
 }
@@ -49,12 +54,12 @@ void Game_Pop_GetItemView::OnEnable() {
   nw::Log("sssSelectPopItem::" + sssSelectPopItem);
   nw::Log("sssSelectPopStoryName::" + sssSelectPopStoryName);
   ShowCloseUp();
-  if (M_Data::instance && !sssSelectPopStoryName.empty())
-    M_Data::instance->Save_Story_UnLock(sssSelectPopStoryName);
+  // Flag and item in one step; nothing when the giver granted them already (the flag is set).
+  // The bag panel shows the item when the popup closes. With the bag full nothing is stored, so
+  // the item is still there to be taken (every giver checks for room first).
+  if (M_Data::instance && !sssSelectPopItem.empty())
+    M_Data::instance->Save_GetItem(sssSelectPopStoryName, sssSelectPopItem);
   if (xObj) nw::DOScale(xObj->transform(), kPopScale, kPopSeconds).SetEase(nw::Ease::OutBack);
-  // Saved now; the bag panel shows it when the popup closes. A full bag drops it (every giver
-  // checks for room first).
-  if (!sssSelectPopItem.empty()) Game_BagItem::StoreInLowestFree(sssSelectPopItem);
 }
 
 void Game_Pop_GetItemView::Start() {

@@ -1,7 +1,8 @@
-// The get-item popup's content ("Pop_Item/Pop_GetItemView", a PopContents_Items): the giver sets
-// the two statics and opens the popup; here the item's close-up is shown over two turning light
-// rays, the story flag is saved and the item goes into the lowest empty bag slot. When the player
-// closes it, the footer shows the bag and the bag is redrawn.
+// The get-item popup's content ("Pop_Item/Pop_GetItemView", a PopContents_Items): the giver grants
+// the item (stored at once with its story flag) and opens the popup; here the item's close-up is
+// shown over two turning light rays. An item not granted before (a giver that only set the two
+// statics) is stored when the popup opens, in the same one step. When the player closes it, the
+// footer shows the bag and the bag is redrawn.
 #pragma once
 #include <string>
 
@@ -29,8 +30,13 @@ class Game_Pop_GetItemView : public CloseUpHost {
   void Start() override;
   void OnDisable() override;
 
-  // Gives an item through this popup as the tap objects and gimmicks do: sets the statics and
-  // opens "Pop_Item/Pop_GetItemView". False when the scene has no such popup.
+  // Grants an item at the moment it is won: stores it with its story flag in one step
+  // (M_Data::Save_GetItem), before any animation, and sets the statics for the popup. A giver
+  // that opens the popup only after its own success animation calls this first, at the success.
+  // An item without a story flag is stored when the popup opens instead.
+  static void Grant(const std::string& item, const std::string& storyFlag);
+  // Grants the item (as above, nothing more if it was granted already) and opens
+  // "Pop_Item/Pop_GetItemView" to show it. False when the scene has no such popup.
   static bool Open(const std::string& item, const std::string& storyFlag);
 
  protected:

@@ -54,7 +54,7 @@ void Game_TapObject_UnLock::Push_UnLock() {
         .AppendInterval(kOpenedShown)
         .AppendCallback([opened] { tapobj::SetShown(opened, false); });
   }
-  if (M_Data::instance && !UnLockStoryName.empty())
-    M_Data::instance->Save_Story_UnLock(UnLockStoryName);
+  // The flag and the item used up in one step; then the bag panel is redrawn.
+  if (M_Data::instance) M_Data::instance->Save_UseItem(UnLockStoryName, UnLockItem);
   if (Game_Event::instance) Game_Event::instance->BagItemRemove();
 }

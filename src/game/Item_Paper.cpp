@@ -35,8 +35,10 @@ void Item_Paper::ShowOpen() {
 
 void Item_Paper::Action_Paper() {
   if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Open);
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock(kOpenFlag);
   ShowOpen();
+  // The flag, the folded paper out and the unfolded one in: one step.
+  M_Data::Step step;
+  if (M_Data::instance) M_Data::instance->Save_Story_UnLock(kOpenFlag);
   if (Game_BagItem* bag = Game_BagItem::OnScene()) bag->DelItem("Paper");
   if (Game_Event::instance) Game_Event::instance->BagItemAdd("PaperOpen");
 }

@@ -15,10 +15,10 @@ std::vector<std::pair<const char*, Animation_Type>> AnimationTypeNames() {
 }
 
 void PlayPopAnimation(nw::GameObject& popup, nw::CanvasGroup* group, Animation_Type type, bool open,
-                      nw::Sequence& running) {
+                      nw::Vec3 rest, nw::Sequence& running) {
   running.Kill();
   nw::Transform& t = popup.transform();
-  t.SetLocalPosition({0, 0, t.localPosition().z});
+  t.SetLocalPosition(rest);
   if (open && group) group->alpha = 0;
   nw::Sequence s = nw::DOSequence();
   const bool fade = type == Animation_Type::Fade;
@@ -30,12 +30,12 @@ void PlayPopAnimation(nw::GameObject& popup, nw::CanvasGroup* group, Animation_T
       if (group) s.Append(nw::DOFade(*group, 1, 0.3f));
       s.Join(nw::DOScale(t, nw::Vec3{1, 1, 1}, 0.5f).SetEase(nw::Ease::OutBack));
     } else {
-      nw::Vec3 from{0, 0, t.localPosition().z};
-      if (type == Animation_Type::Bottom) from.y = -kSlide;
-      if (type == Animation_Type::Right) from.x = kSlide;
-      if (type == Animation_Type::Left) from.x = -kSlide;
+      nw::Vec3 from = rest;
+      if (type == Animation_Type::Bottom) from.y -= kSlide;
+      if (type == Animation_Type::Right) from.x += kSlide;
+      if (type == Animation_Type::Left) from.x -= kSlide;
       t.SetLocalPosition(from);
-      s.Append(nw::DOLocalMove(t, {0, 0, from.z}, 0.3f).SetEase(nw::Ease::OutBack));
+      s.Append(nw::DOLocalMove(t, rest, 0.3f).SetEase(nw::Ease::OutBack));
       if (group) s.Join(nw::DOFade(*group, 1, 0.15f));
     }
   } else {
@@ -43,9 +43,9 @@ void PlayPopAnimation(nw::GameObject& popup, nw::CanvasGroup* group, Animation_T
       s.Append(nw::DOScale(t, nw::Vec3{0.9f, 0.9f, 1}, 0.3f));
       if (group) s.Join(nw::DOFade(*group, 0, 0.3f));
     } else {
-      if (type == Animation_Type::Bottom) s.Append(nw::DOLocalMoveY(t, -kSlide, 0.2f));
-      if (type == Animation_Type::Right) s.Append(nw::DOLocalMoveX(t, kSlide, 0.2f));
-      if (type == Animation_Type::Left) s.Append(nw::DOLocalMoveX(t, -kSlide, 0.2f));
+      if (type == Animation_Type::Bottom) s.Append(nw::DOLocalMoveY(t, rest.y - kSlide, 0.2f));
+      if (type == Animation_Type::Right) s.Append(nw::DOLocalMoveX(t, rest.x + kSlide, 0.2f));
+      if (type == Animation_Type::Left) s.Append(nw::DOLocalMoveX(t, rest.x - kSlide, 0.2f));
       if (group) s.Join(nw::DOFade(*group, 0, 0.2f));
     }
     nw::Ref<nw::GameObject> self(&popup);

@@ -10,6 +10,7 @@ void PopContents::Reflect(nw::Reflector& r) {
   r.Enum("Open_Type", Open_Type, AnimationTypeNames());
   r.Enum("Close_Type", Close_Type, AnimationTypeNames());
   r.Field("ac_Open", ac_Open);
+  r.Field("restPosition", restPosition);
   r.Method("Push_PopOpen", [this] { Push_PopOpen(""); });
   r.Method("Push_PopClose", [this] { Push_PopClose(); });
 }
@@ -27,7 +28,8 @@ void PopContents::Push_PopOpen(const std::string& str) {
   if (!ac_Open.empty() && M_Audio::instance) M_Audio::instance->SoundSE(ac_Open);
   send_string = str;
   gameObject().SetActive(true);
-  PlayPopAnimation(gameObject(), canvasGroup.get(), Open_Type, true, animation_);
+  PlayPopAnimation(gameObject(), canvasGroup.get(), Open_Type, true,
+                   {restPosition.x, restPosition.y, transform().localPosition().z}, animation_);
   if (counted_) return;
   if (PopBgFilter* filter = ParentFilter()) {
     filter->Filter_Open();
@@ -40,5 +42,6 @@ void PopContents::Push_PopClose() {
     counted_ = false;
     if (PopBgFilter* filter = ParentFilter()) filter->Filter_Close();
   }
-  PlayPopAnimation(gameObject(), canvasGroup.get(), Close_Type, false, animation_);
+  PlayPopAnimation(gameObject(), canvasGroup.get(), Close_Type, false,
+                   {restPosition.x, restPosition.y, transform().localPosition().z}, animation_);
 }

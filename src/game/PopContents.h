@@ -18,6 +18,9 @@ class PopContents : public nw::Component {
   Animation_Type Open_Type = Animation_Type::Fade;
   Animation_Type Close_Type = Animation_Type::Fade;
   nw::SoundClip ac_Open;  // optional
+  // Where it comes to rest when open, and where its slides start and end: the middle, or for the
+  // game's close-ups the middle of the band between the header and the footer.
+  nw::Vec2 restPosition;
   nw::Ref<nw::CanvasGroup> canvasGroup;
   std::string send_string;  // argument of the last open, for the popup's own content scripts
 

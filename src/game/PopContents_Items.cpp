@@ -24,11 +24,13 @@ PopBgFilter_Items* PopContents_Items::ParentFilter() const {
 void PopContents_Items::Push_PopOpen(const std::string& str) {
   send_string = str;
   gameObject().SetActive(true);
-  PlayPopAnimation(gameObject(), canvasGroup.get(), Open_Type, true, animation_);
+  PlayPopAnimation(gameObject(), canvasGroup.get(), Open_Type, true,
+                   {0, 0, transform().localPosition().z}, animation_);
   if (PopBgFilter_Items* filter = ParentFilter()) filter->Filter_Open();
 }
 
 void PopContents_Items::Push_PopClose() {
   if (PopBgFilter_Items* filter = ParentFilter()) filter->Filter_Close();
-  PlayPopAnimation(gameObject(), canvasGroup.get(), Close_Type, false, animation_);
+  PlayPopAnimation(gameObject(), canvasGroup.get(), Close_Type, false,
+                   {0, 0, transform().localPosition().z}, animation_);
 }

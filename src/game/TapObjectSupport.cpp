@@ -82,7 +82,7 @@ void HideIfTaken(nw::Component& giver, const std::string& storyFlag,
 
 bool CanTake(const nw::Component& giver, const std::string& storyFlag,
              const std::string& reachFlag) {
-  // The giver goes off as it hands the item over: the popup sets the flag only when it opens.
+  // The giver goes off as it hands the item over (and the flag is stored with the item).
   if (!giver.enabled() || StoryFlag(storyFlag)) return false;
   return reachFlag.empty() || StoryFlag(reachFlag);
 }
@@ -90,8 +90,7 @@ bool CanTake(const nw::Component& giver, const std::string& storyFlag,
 void GiveItem(nw::Component& giver, const std::string& item, const std::string& storyFlag,
               const nw::Ref<nw::GameObject>& hideImage) {
   if (Game_Event::instance) Game_Event::instance->BlackPanel(true);
-  Game_Pop_GetItemView::sssSelectPopItem = item;
-  Game_Pop_GetItemView::sssSelectPopStoryName = storyFlag;
+  Game_Pop_GetItemView::Grant(item, storyFlag);
   SetShown(hideImage, false);
   giver.SetEnabled(false);
   nw::Ref<nw::Component> self(&giver);

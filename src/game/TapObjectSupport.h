@@ -41,9 +41,9 @@ void HideIfTaken(nw::Component& giver, const std::string& storyFlag,
 bool CanTake(const nw::Component& giver, const std::string& storyFlag,
              const std::string& reachFlag);
 // Hands an item over, as every item lying in a room does once the bag has room: input blocked,
-// the item and its story flag given to the get-item popup, the item's picture hidden, the giver
-// switched off, and 0.3 s later the blocker off and the popup ("Pop_GetItemView" under
-// "Pop_Item") open; the popup saves the flag and puts the item into the bag.
+// the item stored in the bag with its story flag at once (one step), the item's picture hidden,
+// the giver switched off, and 0.3 s later the blocker off and the popup ("Pop_GetItemView" under
+// "Pop_Item") open to show it.
 void GiveItem(nw::Component& giver, const std::string& item, const std::string& storyFlag,
               const nw::Ref<nw::GameObject>& hideImage);
 

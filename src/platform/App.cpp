@@ -1,5 +1,6 @@
 #include "platform/App.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -17,15 +18,20 @@ namespace nw {
 namespace {
 App* g_app = nullptr;
 
-bool ParseNumber(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
+// A number from `min` to `max`, written whole ("inf", "nan" and "1e10" for a width are not).
+bool ParseNumber(const std::string& s, double min, double max, double& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && out >= min && out <= max;
 }
+
+bool ParseSeed(const std::string& s, uint64_t& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+// The largest screen side in points, and the longest headless run in game seconds (a day).
+constexpr double kMaxPoints = 4096;
+constexpr double kMaxSeconds = 86400;
 
 // Headless, a script's pointer goes straight to the event system.
 class HeadlessPort : public ScriptPort {
@@ -77,14 +83,21 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string* error) {
       if (!value(o.screenshot)) return false;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
-    } else if (a == "--seed" || a == "--at" || a == "--seconds" || a == "--width" ||
-               a == "--height") {
+    } else if (a == "--seed") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, d) || d < 0) {
-        if (error) *error = "bad number for " + a + ": " + v;
+      if (!ParseSeed(v, o.seed)) {
+        if (error) *error = "bad number for --seed: " + v + " (a whole number, 0 or more)";
         return false;
       }
-      if (a == "--seed") o.seed = static_cast<uint64_t>(d);
+    } else if (a == "--at" || a == "--seconds" || a == "--width" || a == "--height") {
+      if (!value(v)) return false;
+      const bool points = a == "--width" || a == "--height";
+      if (!ParseNumber(v, points ? 1 : 0, points ? kMaxPoints : kMaxSeconds, d)) {
+        if (error)
+          *error = "bad number for " + a + ": " + v +
+                   (points ? " (points, 1 to 4096)" : " (seconds, 0 to 86400)");
+        return false;
+      }
       if (a == "--at") o.screenshotAt = d;
       if (a == "--seconds") o.runSeconds = d;
       if (a == "--width") o.width = static_cast<int>(d);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,15 +39,23 @@ std::vector<std::string> Words(const std::string& s) {
   return out;
 }
 
-// A finite number of 0 or more, written whole.
-bool Number(const std::string& s, double& out) {
+// Bounds of what a script may ask for: a day of waiting, a minute of dragging, points far
+// beyond any screen. Larger numbers are typing mistakes, and would overflow the frame counts.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMaxPoints = 100000;
+constexpr int kMaxFrames = 3600;
+// A script is a page of text; a larger "script" is the wrong file (or a device without end).
+constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
+
+// A number from 0 to `max`, written whole.
+bool Number(const std::string& s, double& out, double max) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && out >= 0;
+  return ec == std::errc() && end == s.data() + s.size() && out >= 0 && out <= max;
 }
 
 bool Count(const std::string& s, int& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && out >= 1;
+  return ec == std::errc() && end == s.data() + s.size() && out >= 1 && out <= kMaxFrames;
 }
 
 bool EndsWithPng(const std::string& s) {
@@ -81,14 +90,14 @@ bool ParseScriptLine(const std::string& line, std::optional<ScriptCommand>& out,
   using K = ScriptCommand::Kind;
   if (word == "wait") {
     c.kind = K::Wait;
-    if (args.size() != 1 || !Number(args[0], c.seconds))
-      return bad("usage: wait SECONDS (a number of 0 or more)");
+    if (args.size() != 1 || !Number(args[0], c.seconds, kMaxSeconds))
+      return bad("usage: wait SECONDS (a number from 0 to 86400)");
   } else if (word == "waitfor") {
     c.kind = K::WaitFor;
     // The path may hold spaces ("Main Camera"): the seconds are the last word.
     size_t last = rest.find_last_of(kSpaces);
-    if (args.size() < 2 || !Number(args.back(), c.seconds) || c.seconds <= 0)
-      return bad("usage: waitfor PATH SECONDS (a number above 0)");
+    if (args.size() < 2 || !Number(args.back(), c.seconds, kMaxSeconds) || c.seconds <= 0)
+      return bad("usage: waitfor PATH SECONDS (a number above 0, up to 86400)");
     c.text = Trim(rest.substr(0, last));
   } else if (word == "tap") {
     c.kind = K::Tap;
@@ -97,15 +106,16 @@ bool ParseScriptLine(const std::string& line, std::optional<ScriptCommand>& out,
   } else if (word == "tapxy") {
     c.kind = K::TapXY;
     double x = 0, y = 0;
-    if (args.size() != 2 || !Number(args[0], x) || !Number(args[1], y))
-      return bad("usage: tapxy X Y (points, 0 or more)");
+    if (args.size() != 2 || !Number(args[0], x, kMaxPoints) || !Number(args[1], y, kMaxPoints))
+      return bad("usage: tapxy X Y (points, 0 to 100000)");
     c.from = {static_cast<float>(x), static_cast<float>(y)};
   } else if (word == "drag") {
     c.kind = K::Drag;
     double v[4] = {};
-    if (args.size() != 5 || !Number(args[0], v[0]) || !Number(args[1], v[1]) ||
-        !Number(args[2], v[2]) || !Number(args[3], v[3]) || !Count(args[4], c.frames))
-      return bad("usage: drag X1 Y1 X2 Y2 FRAMES (points, 0 or more; FRAMES 1 or more)");
+    bool numbers = args.size() == 5 && Count(args[4], c.frames);
+    for (int i = 0; numbers && i < 4; ++i) numbers = Number(args[i], v[i], kMaxPoints);
+    if (!numbers)
+      return bad("usage: drag X1 Y1 X2 Y2 FRAMES (points, 0 to 100000; FRAMES 1 to 3600)");
     c.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
     c.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
   } else if (word == "shot") {
@@ -124,23 +134,34 @@ bool ParseScriptLine(const std::string& line, std::optional<ScriptCommand>& out,
 
 bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string* error) {
   out.clear();
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = path + ": cannot read the script";
+  auto bad = [&](const std::string& why) {
+    if (error) *error = path + why;
+    out.clear();
     return false;
-  }
+  };
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return bad(": cannot read the script");
+  if (!std::filesystem::is_regular_file(status))
+    return bad(": is not a file; a script is a text file");
+  if (std::filesystem::file_size(path, ec) > kMaxScriptBytes || ec)
+    return bad(": is larger than a script can be (1 MiB)");
+  std::ifstream in(path);
+  if (!in) return bad(": cannot read the script");
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
     std::optional<ScriptCommand> c;
     std::string why;
-    if (!ParseScriptLine(line, c, &why)) {
-      if (error) *error = path + ":" + std::to_string(number) + ": " + why;
-      out.clear();
-      return false;
-    }
+    if (!ParseScriptLine(line, c, &why)) return bad(":" + std::to_string(number) + ": " + why);
     if (!c) continue;
     c->line = number;
+    // A picture goes only into a folder that is there: the script does not make folders.
+    if (c->kind == ScriptCommand::Kind::Shot) {
+      const std::filesystem::path folder = std::filesystem::path(c->text).parent_path();
+      if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        return bad(":" + std::to_string(number) + ": shot: no folder " + folder.string());
+    }
     out.push_back(std::move(*c));
   }
   return true;
@@ -210,14 +231,10 @@ bool ScriptRunner::Run(const ScriptCommand& c, World& world, ScriptPort& port) {
         port.PointerUp(c.to * scale);
       return phase == c.frames + 2;
     }
-    case K::Shot: {
-      std::error_code ec;
-      std::filesystem::path parent = std::filesystem::path(c.text).parent_path();
-      if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    case K::Shot:
       if (port.SaveShot(c.text)) return true;
       Fail(c, "shot: cannot write " + c.text);
       return false;
-    }
     case K::Quit:
       quit_ = true;
       next_ = commands_.size();

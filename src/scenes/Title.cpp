@@ -102,10 +102,9 @@ nw::Co Title_Event::ShowStars() {
 
 void Title_Event::PopFastBonus() {
   Show(BlackPanel, false);
-  if (M_Data::instance)
-    M_Data::instance->Data_WanCoin(M_Data::instance->Data_WanCoin() + kFastBonusCoins);
+  // The coins and their event in one step: paid once, even by a game killed right here.
+  if (M_Data::instance) M_Data::instance->Save_AddCoins(kFastBonusCoins, "FastBonus");
   if (PopBonus) PopBonus->Push_PopOpen("");
-  if (M_Data::instance) M_Data::instance->Save_OneEvent("FastBonus");
 }
 
 void Title_Event::PopPopReview() {

@@ -392,6 +392,92 @@ TEST_F(M_DataTest, NewGameResetsProgressAndKeepsTheRest) {
   EXPECT_EQ(data_->Data_WanCoin(), 17);
 }
 
+// One step of play is one transaction: a second connection to the same file (what the game finds
+// after a kill) sees none of the step's keys until the step ends, then all of them.
+TEST_F(M_DataTest, AStepIsCommittedAllAtOnceWhenItEnds) {
+  nw::SaveStore other(dir_ / nw::SaveStore::kFileName);
+  auto flagOnDisk = [&](const char* flag) {
+    auto flags = other.LoadMapStringBool("Data_Story_UnLock");
+    return flags && flags->contains(flag) && flags->at(flag);
+  };
+  data_->Data_Item_Bag();
+  {
+    M_Data::Step step;
+    data_->Save_Story_UnLock("DoorMoonOpen");
+    data_->Save_BagItem(1, "null");
+    data_->Data_WanCoin(3);
+    {
+      M_Data::Step inner;  // steps nest: only the outermost one commits
+      data_->Save_Story_UnLock("GetCloverKey");
+    }
+    EXPECT_TRUE(data_->Data_Story_UnLock().at("DoorMoonOpen")) << "the step reads its own writes";
+    EXPECT_FALSE(flagOnDisk("DoorMoonOpen"));
+    EXPECT_FALSE(flagOnDisk("GetCloverKey"));
+    EXPECT_FALSE(other.HasKey("Data_WanCoin"));
+  }
+  EXPECT_TRUE(flagOnDisk("DoorMoonOpen"));
+  EXPECT_TRUE(flagOnDisk("GetCloverKey"));
+  EXPECT_EQ(other.LoadInt("Data_WanCoin"), 3);
+
+  // New Game is one step too: nothing of it shows until all of it does.
+  data_->Save_BagItem(0, "Key_Moon");
+  {
+    M_Data::Step step;
+    data_->NewGame();
+    EXPECT_TRUE(flagOnDisk("DoorMoonOpen"));
+    EXPECT_EQ(other.LoadMapIntString("Data_Item_Bag")->at(0), "Key_Moon");
+  }
+  EXPECT_FALSE(flagOnDisk("DoorMoonOpen"));
+  EXPECT_EQ(other.LoadMapIntString("Data_Item_Bag")->at(0), "null");
+}
+
+// The ready-made steps: an item with its flag, a key used up with its door, coins with their event.
+TEST_F(M_DataTest, ReadyMadeStepsChangeTheirKeysTogetherOrNotAtAll) {
+  using Bag = std::vector<std::string>;
+  auto bag = [&] {
+    Bag out;
+    for (const auto& [slot, item] : data_->Data_Item_Bag()) out.push_back(item);
+    return out;
+  };
+  auto setBag = [&](const Bag& items) {
+    for (int i = 0; i < 5; ++i) data_->Save_BagItem(i, items[i]);
+  };
+  auto flag = [&](const char* f) { return data_->Data_Story_UnLock().at(f); };
+
+  // An item goes into the lowest free slot with its flag, once.
+  setBag({"Key_Moon", "null", "Match", "null", "null"});
+  EXPECT_TRUE(data_->Save_GetItem("GetCloverKey", "Key_Clover"));
+  EXPECT_TRUE(flag("GetCloverKey"));
+  EXPECT_EQ(bag(), (Bag{"Key_Moon", "Key_Clover", "Match", "null", "null"}));
+  EXPECT_FALSE(data_->Save_GetItem("GetCloverKey", "Key_Clover")) << "it came with its flag";
+  EXPECT_EQ(bag(), (Bag{"Key_Moon", "Key_Clover", "Match", "null", "null"}));
+  // A full bag takes neither the item nor its flag.
+  setBag({"A", "B", "C", "D", "E"});
+  EXPECT_FALSE(data_->Save_GetItem("GetSunKey", "Key_Sun"));
+  EXPECT_FALSE(flag("GetSunKey"));
+  EXPECT_EQ(bag(), (Bag{"A", "B", "C", "D", "E"}));
+  // With no flag the item alone.
+  setBag({"A", "null", "C", "D", "E"});
+  EXPECT_TRUE(data_->Save_GetItem("", "PaperOpen"));
+  EXPECT_EQ(bag(), (Bag{"A", "PaperOpen", "C", "D", "E"}));
+
+  // A key used up: its door flag set and the key out of every slot that held it.
+  setBag({"Key_Moon", "Match", "Key_Moon", "null", "Tue"});
+  data_->Save_UseItem("DoorMoonOpen", "Key_Moon");
+  EXPECT_TRUE(flag("DoorMoonOpen"));
+  EXPECT_EQ(bag(), (Bag{"null", "Match", "null", "null", "Tue"}));
+
+  // Coins with the event that pays them: paid once; a spend below nothing is refused.
+  data_->Data_WanCoin(2);
+  EXPECT_TRUE(data_->Save_AddCoins(5, "FastBonus"));
+  EXPECT_FALSE(data_->Save_AddCoins(5, "FastBonus"));
+  EXPECT_EQ(data_->Data_WanCoin(), 7);
+  EXPECT_TRUE(data_->Set_OneEvent().at("FastBonus"));
+  EXPECT_FALSE(data_->Save_AddCoins(-8));
+  EXPECT_TRUE(data_->Save_AddCoins(-7));
+  EXPECT_EQ(data_->Data_WanCoin(), 0);
+}
+
 TEST_F(M_DataTest, StateSurvivesARestartOfTheApp) {
   data_->Save_Story_UnLock("DoorMoonOpen");
   data_->Save_BagItem(3, "Key_Clover");

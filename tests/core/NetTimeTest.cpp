@@ -143,14 +143,21 @@ class NetTimeTest : public testing::Test {
   M_NetTime* netTime_ = nullptr;
 };
 
-TEST(NTP_JsonTest, ReadsOnlyAFiniteNumberSt) {
+TEST(NTP_JsonTest, ReadsOnlyAnStThatIsAPlausiblePresent) {
   struct Case {
     const char* text;
     std::optional<double> st;
   };
   const Case cases[] = {
       {R"({"id":"ntp","it":0.0,"st":1700000000.125,"leap":36})", 1700000000.125},
-      {R"({"st":12})", 12.0},
+      {R"({"st":1577836800})", 1577836800.0},    // 2020-01-01
+      {R"({"st":4102444799.5})", 4102444799.5},  // the last moment of 2099
+      {R"({"st":12})", std::nullopt},
+      {R"({"st":1577836799})", std::nullopt},
+      {R"({"st":4102444800})", std::nullopt},
+      {R"({"st":1e300})", std::nullopt},
+      {R"({"st":1e20})", std::nullopt},
+      {R"({"st":-1e12})", std::nullopt},
       {R"({"id":"ntp"})", std::nullopt},
       {R"({"st":"1700000000"})", std::nullopt},
       {R"({"st":null})", std::nullopt},
@@ -288,6 +295,8 @@ TEST_F(NetTimeTest, FailedOrUnusableRepliesChangeNothing) {
       {"bad JSON", {.body = "<html>Service busy</html>"}},
       {"no st", {.body = R"({"id":"local","leap":36})"}},
       {"st is text", {.body = R"({"st":"1700000000"})"}},
+      {"st centuries ahead", {.body = R"({"st":1e20})"}},
+      {"st before the calendar", {.body = R"({"st":-1e12})"}},
       {"server error with a time in its body", {.status = 500}},
       {"not found", {.status = 404, .body = "missing"}},
       {"slow server past the timeout", {.held = true}},

@@ -217,13 +217,14 @@ TEST_F(CoinTest, WatchingTheCoinVideoPaysOneCoinThroughTheHeaderBar) {
   EXPECT_TRUE(log.Contains("@AnalyticsAD:AD/Video/WanCoin"));
   EXPECT_TRUE(d().IsActive(kBlocker));
   EXPECT_FLOAT_EQ(d().Find(kBar)->transform().localPosition().x, 0);
+  // Stored as it is granted, before the award plays; the bar shows it when the coin lands.
+  EXPECT_EQ(data().Data_WanCoin(), 5);
   EXPECT_EQ(d().TextOf(kCount), "4");
   d().Advance(0.5);
   EXPECT_FALSE(d().IsActive(kPop));
-  EXPECT_EQ(data().Data_WanCoin(), 4);
-  d().Advance(1.7);  // the coin has landed in the bar: counted and stored
-  EXPECT_EQ(data().Data_WanCoin(), 5);
   d().Advance(1.5);
+  EXPECT_EQ(d().TextOf(kCount), "4");
+  d().Advance(1.7);
   EXPECT_EQ(d().TextOf(kCount), "5");
   EXPECT_FALSE(d().IsActive(kGetCoin));
   EXPECT_FALSE(d().IsActive(kBlocker));
@@ -266,6 +267,8 @@ TEST_F(CoinTest, AWaitGivenUpIsNotPaidByALaterVideoOfAnotherOffer) {
 
 // The self-running award ------------------------------------------------------------------------
 
+// The coin is stored as the award starts, so a game stopped during its flight keeps it; the
+// counter shows it arriving when it lands.
 TEST_F(CoinTest, SelfRunningAwardBlocksInputFliesToTheHeaderCoinAndCountsOne) {
   Start(7);
   nw::GameObject* award = d().world().FindByPath("Award");
@@ -273,8 +276,9 @@ TEST_F(CoinTest, SelfRunningAwardBlocksInputFliesToTheHeaderCoinAndCountsOne) {
   award->SetActive(true);
   d().Step();
   EXPECT_TRUE(d().IsActive("Award/NotTouch"));
+  EXPECT_EQ(data().Data_WanCoin(), 8);
   d().Advance(1.8);
-  EXPECT_EQ(data().Data_WanCoin(), 7);
+  EXPECT_EQ(d().TextOf("Award/Counter/Count"), "7");
   d().Advance(0.8);
   EXPECT_EQ(data().Data_WanCoin(), 8);
   EXPECT_FALSE(d().IsActive("Award/NotTouch"));

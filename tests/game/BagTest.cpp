@@ -2,6 +2,8 @@
 // scene (the game screen's footer, header, popups, word bubble and hub, without the house).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -381,11 +383,14 @@ TEST_F(BagTest, GetItemPopupSavesFlagAndSlotAtOnceAndShowsTheBagWhenClosed) {
   EXPECT_TRUE(Game_Pop_GetItemView::sssSelectPopStoryName.empty());
 }
 
-TEST_F(BagTest, GetItemPopupWithAFullBagSavesTheFlagButDropsTheItem) {
+// A flag saved without its item would lose the item for good: with no room nothing is stored, and
+// the item is still there to be taken.
+TEST_F(BagTest, GetItemPopupWithAFullBagStoresNeitherTheFlagNorTheItem) {
   const Bag full{"Key_Moon", "Match", "Tue", "Paper", "Knob"};
   SetBag(full);
   ASSERT_TRUE(Game_Pop_GetItemView::Open("Bulb", "GetBulb"));
-  EXPECT_TRUE(Flag("GetBulb"));
+  d().Step();
+  EXPECT_FALSE(Flag("GetBulb"));
   EXPECT_EQ(StoredBag(), full);
 }
 
@@ -637,6 +642,80 @@ TEST_F(BagTest, LookPopupWithoutSuchACloseUpOpensEmpty) {
   d().Advance(0.6);
   EXPECT_TRUE(d().IsActive(Game_Pop_Look::kPopLookPath));
   EXPECT_EQ(CloseUpIn(Game_Pop_Look::kPopLookPath), "");
+}
+
+// The screen corners of an object's drawn rectangle, in pixels, found as a tap finds its centre.
+std::array<nw::Vec2, 4> ScreenCorners(nw::Driver& d, nw::GameObject* go) {
+  std::array<nw::Vec2, 4> out{};
+  const std::array<nw::Vec3, 4> world = go->transform().GetWorldCorners();
+  for (size_t i = 0; i < 4; ++i)
+    out[i] = d.world().camera().WorldToScreen({world[i].x, world[i].y});
+  return out;
+}
+
+// With either close-up open, every point of every bag slot and of the panel switch takes the tap
+// (not only the centre: the top of the footer once lay under the close-up's dimming filter), on
+// the smallest phone screen and a tall one.
+TEST(BagReach, EverySlotTakesATapAllOverWithEachCloseUpOpen) {
+  struct Screen {
+    int width, height;
+  } screens[] = {{375, 667}, {375, 812}, {414, 896}};
+  const char* closeUps[] = {"none", "look", "bag"};
+  for (const Screen& screen : screens) {
+    for (const char* closeUp : closeUps) {
+      SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", " +
+                   closeUp + " close-up");
+      ResetStatics();
+      nwtest::TempSaveDir dir;
+      nw::Driver d({.saveDir = dir.str(), .width = screen.width, .height = screen.height});
+      ASSERT_TRUE(d.LoadScene("BagTest"));
+      nw::MapIntString bag{{0, "Key_Moon"}, {1, "Paper"}, {2, "Match"}, {3, "Knob"}, {4, "Bulb"}};
+      M_Data::instance->Data_Item_Bag(bag);
+      Game_Event::instance->BagItemReload();
+      if (std::string(closeUp) == "look") {
+        Game_Pop_Look::sssPopLookPrefabName = "Moon_Memo";
+        d.world()
+            .FindByPath(Game_Pop_Look::kPopLookPath)
+            ->GetComponent<PopContents>()
+            ->Push_PopOpen("");
+      } else if (std::string(closeUp) == "bag") {
+        ASSERT_TRUE(d.Tap(SlotButtonPath(4)));
+        ASSERT_TRUE(d.Tap(SlotButtonPath(4)));
+      }
+      d.Advance(0.6);
+      ASSERT_EQ(d.IsActive(Game_Pop_Look::kPopLookPath), std::string(closeUp) == "look");
+      ASSERT_EQ(d.IsActive(kPopBag), std::string(closeUp) == "bag");
+      std::vector<std::string> targets;
+      for (int i = 0; i < 5; ++i) targets.push_back(SlotButtonPath(i));
+      targets.push_back("UI_F/SafeArea/Footer/btn_Switch");
+      for (const std::string& path : targets) {
+        nw::GameObject* target = d.world().FindByPath(path);
+        ASSERT_NE(target, nullptr) << path;
+        const auto c = ScreenCorners(d, target);
+        // A grid over the whole rectangle, half a pixel inside its edges.
+        const nw::Vec2 lo{std::min(c[0].x, c[2].x) + 0.5f, std::min(c[0].y, c[2].y) + 0.5f};
+        const nw::Vec2 hi{std::max(c[0].x, c[2].x) - 0.5f, std::max(c[0].y, c[2].y) - 0.5f};
+        int missed = 0;
+        std::string first;
+        for (int gy = 0; gy <= 6; ++gy) {
+          for (int gx = 0; gx <= 6; ++gx) {
+            const nw::Vec2 px{lo.x + (hi.x - lo.x) * gx / 6, lo.y + (hi.y - lo.y) * gy / 6};
+            nw::GameObject* hit = d.world().events().Raycast(px);
+            if (hit == target) continue;
+            if (missed++ == 0)
+              first = "(" + std::to_string(px.x) + ", " + std::to_string(px.y) + ") went to " +
+                      (hit ? hit->name : std::string("nothing"));
+          }
+        }
+        EXPECT_EQ(missed, 0) << path << ": " << missed << " of 49 points miss, first " << first;
+      }
+      // And a real tap at the top edge of a slot selects its item.
+      const auto c = ScreenCorners(d, d.world().FindByPath(SlotButtonPath(0)));
+      d.TapAt({(c[0].x + c[2].x) / 2, std::min(c[0].y, c[2].y) + 2});
+      EXPECT_EQ(Game_BagItem::sssSelectItem, "Key_Moon");
+    }
+  }
+  ResetStatics();
 }
 
 }  // namespace

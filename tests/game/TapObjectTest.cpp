@@ -149,6 +149,9 @@ TEST_F(TapObjectTest, TakingAnItemBlocksInputAndOpensTheGetItemPopupAfterAShortP
   EXPECT_EQ(Game_Pop_GetItemView::sssSelectPopItem, "Key_Sun");
   EXPECT_EQ(Game_Pop_GetItemView::sssSelectPopStoryName, "GetSunKey");
   EXPECT_FALSE(Shown(kGetItemPop));
+  // Stored at the tap, with its flag: the popup only shows what is in the bag already.
+  EXPECT_TRUE(Story("GetSunKey"));
+  EXPECT_EQ(Bag()[0], "Key_Sun");
 
   d().Advance(0.25);
   EXPECT_FALSE(Shown(kGetItemPop));

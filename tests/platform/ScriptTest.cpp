@@ -45,6 +45,7 @@ TEST(ScriptParse, GoodLines) {
       {"tap A/B#1", true, Kind::Tap, 0, "A/B#1"},
       {"tapxy 207 448.5", true, Kind::TapXY, 0, "", {207, 448.5f}},
       {"drag 200 600 200 300 12", true, Kind::Drag, 0, "", {200, 600}, {200, 300}, 12},
+      {"drag 0 0 100 100 3600", true, Kind::Drag, 0, "", {0, 0}, {100, 100}, 3600},
       {"shot /tmp/shots/01_title.png", true, Kind::Shot, 0, "/tmp/shots/01_title.png"},
       {"shot title.PNG", true, Kind::Shot, 0, "title.PNG"},
       {"quit", true, Kind::Quit},
@@ -89,6 +90,13 @@ TEST(ScriptParse, BadLinesSayWhy) {
       {"drag 1 2 3 4", "usage: drag X1 Y1 X2 Y2 FRAMES"},
       {"drag 1 2 3 4 0", "usage: drag X1 Y1 X2 Y2 FRAMES"},
       {"drag 1 2 3 4 2.5", "usage: drag X1 Y1 X2 Y2 FRAMES"},
+      {"drag 0 0 100 100 2147483647", "usage: drag X1 Y1 X2 Y2 FRAMES"},
+      {"drag 0 0 100 100 3601", "usage: drag X1 Y1 X2 Y2 FRAMES"},
+      {"drag 0 0 1e300 100 3", "usage: drag X1 Y1 X2 Y2 FRAMES"},
+      {"wait inf", "usage: wait SECONDS"},
+      {"wait 1e300", "usage: wait SECONDS"},
+      {"waitfor Canvas/OK inf", "usage: waitfor PATH SECONDS"},
+      {"tapxy 1e39 4", "usage: tapxy X Y"},
       {"shot", "usage: shot FILE.png"},
       {"shot title.jpg", "usage: shot FILE.png"},
       {"shot .png", "usage: shot FILE.png"},
@@ -127,6 +135,35 @@ TEST(ScriptLoad, NamesTheFileAndLineOfTheFirstBadLine) {
   const std::string missing = (dir.path() / "missing.txt").string();
   EXPECT_FALSE(nw::LoadScript(missing, commands, &error));
   EXPECT_EQ(error, missing + ": cannot read the script");
+}
+
+// What is not a script is refused before anything plays: a folder, a device that never ends, a
+// huge file, and a picture for a folder that is not there (the script makes no folders).
+TEST(ScriptLoad, RefusesWhatIsNotAScript) {
+  nwtest::TempSaveDir dir;
+  std::filesystem::create_directories(dir.path() / "shots");
+  const std::string huge = (dir.path() / "huge.txt").string();
+  std::ofstream(huge) << std::string(2 << 20, '#');
+  const std::string shots = (dir.path() / "shots.txt").string();
+  const std::string lost = (dir.path() / "nowhere" / "a.png").string();
+  std::ofstream(shots) << "shot " << (dir.path() / "shots" / "a.png").string() << "\nshot " << lost
+                       << "\n";
+  struct Case {
+    std::string path, error;
+  } cases[] = {
+      {dir.str(), dir.str() + ": is not a file; a script is a text file"},
+      {"/dev/zero", "/dev/zero: is not a file; a script is a text file"},
+      {huge, huge + ": is larger than a script can be (1 MiB)"},
+      {shots, shots + ":2: shot: no folder " + (dir.path() / "nowhere").string()},
+  };
+  for (const auto& c : cases) {
+    std::vector<nw::ScriptCommand> commands;
+    std::string error;
+    EXPECT_FALSE(nw::LoadScript(c.path, commands, &error)) << c.path;
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(commands.empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "nowhere"));
 }
 
 // A button below the middle of the screen, and a hidden one.

@@ -27,6 +27,7 @@ TEST(PlayScript, TheAppTapsTheTitlesBonusAwayAndSavesWhatItShows) {
   M_Static::iWord = 0;
   nwtest::TempSaveDir dir;
   fs::create_directories(dir.path());
+  fs::create_directories(dir.path() / "shots");
   const fs::path shot = dir.path() / "shots" / "title.png";
   const fs::path script = dir.path() / "title.txt";
   std::ofstream(script) << "# the first-start bonus, then the title\n"

@@ -4,8 +4,8 @@
 //
 //   node extract.js <icons.txt> <out dir> <stamp file>
 //
-// Without the npm package the build goes on: a warning, no icons, no stamp (so the step runs
-// again once the package is installed). Files are rewritten only when their text changes.
+// Without the npm package the build stops with a message (the game would draw every icon as
+// nothing). Files are rewritten only when their text changes.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -84,11 +84,11 @@ function writeIfChanged(file, text) {
 
 const set = loadIconSet();
 if (!set) {
-  console.warn(
-    'warning: @iconify-json/fluent-emoji-flat is not installed (run scripts/install-deps.sh); ' +
-      'building without object icons'
+  console.error(
+    'error: the npm package @iconify-json/fluent-emoji-flat is not installed: the object icons ' +
+      'come from it. Run scripts/install-deps.sh (or npm install in tools/icons).'
   );
-  process.exit(0);
+  process.exit(1);
 }
 
 const names = readNames(listFile);

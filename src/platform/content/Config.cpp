@@ -2,6 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/services/Log.h"
@@ -28,9 +29,14 @@ const std::string* Config::Lookup(const std::string& key) const {
   std::string env = "NW_" + key;
   for (auto& ch : env)
     if (ch == '.' || ch == '-') ch = '_';
-  if (const char* v = std::getenv(env.c_str())) {
-    envValue_ = v;
-    return &envValue_;
+  std::string upper = env;
+  for (auto& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  // The documented name is all capitals (NW_TIMESERVICEURL); the key's own spelling works too.
+  for (const std::string* name : {&upper, &env}) {
+    if (const char* v = std::getenv(name->c_str())) {
+      envValue_ = v;
+      return &envValue_;
+    }
   }
   auto it = values_.find(key);
   return it == values_.end() ? nullptr : &it->second;

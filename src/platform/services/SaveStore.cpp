@@ -430,6 +430,7 @@ void SaveStore::OpenInMemory() {
 }
 
 bool SaveStore::HasKey(const std::string& key) {
+  if (staged_.contains(key)) return true;
   if (!exists_) return false;
   StmtUse use(exists_.get());
   sqlite3_bind_text64(exists_.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -446,6 +447,24 @@ bool SaveStore::Save(const std::string& key, const SaveValue& value) {
     LogError("SaveStore: refused to save NaN under \"" + key + "\"");
     return false;
   }
+  staged_[key] = value;
+  return stepDepth_ > 0 || Commit();
+}
+
+void SaveStore::BeginStep() {
+  ++stepDepth_;
+}
+
+bool SaveStore::EndStep() {
+  if (stepDepth_ == 0) return true;
+  return --stepDepth_ > 0 || Commit();
+}
+
+bool SaveStore::Exec(const char* sql) {
+  return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SaveStore::Write(const std::string& key, const SaveValue& value) {
   sqlite3_stmt* s = upsert_.get();
   StmtUse use(s);
   sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -459,7 +478,21 @@ bool SaveStore::Save(const std::string& key, const SaveValue& value) {
   return true;
 }
 
+bool SaveStore::Commit() {
+  if (staged_.empty()) return true;
+  // IMMEDIATE takes the write lock at once, so the step never fails half-way for a lock.
+  bool ok = Exec("BEGIN IMMEDIATE");
+  if (!ok) LogError(std::string("SaveStore: cannot begin a write: ") + sqlite3_errmsg(db_.get()));
+  for (const auto& [key, value] : staged_) ok = ok && Write(key, value);
+  if (ok && !(ok = Exec("COMMIT")))
+    LogError(std::string("SaveStore: cannot commit: ") + sqlite3_errmsg(db_.get()));
+  if (!ok && !sqlite3_get_autocommit(db_.get())) Exec("ROLLBACK");
+  staged_ = {};
+  return ok;
+}
+
 std::optional<SaveValue> SaveStore::Load(const std::string& key) {
+  if (auto it = staged_.find(key); it != staged_.end()) return it->second;
   if (!select_) return std::nullopt;
   sqlite3_stmt* s = select_.get();
   StmtUse use(s);

@@ -1,4 +1,5 @@
-// Typed key-value save store on SQLite: one row per key, every write its own transaction.
+// Typed key-value save store on SQLite: one row per key, every write its own transaction, or
+// several writes one transaction when they are made inside a step (BeginStep / EndStep).
 //
 // The database runs in WAL mode with synchronous=FULL: a commit is one append to the log plus one
 // fsync, a process killed at any moment leaves each key with either its old or its new value, and
@@ -109,9 +110,15 @@ class SaveStore {
   bool persistent() const { return persistent_; }
 
   bool HasKey(const std::string& key);
-  // Writes the whole value under key in one transaction. False (and a log line) on failure, in
-  // which case the key keeps its previous value.
+  // Writes the whole value under key in one transaction, or, inside a step, with the step. False
+  // (and a log line) on failure, in which case the key keeps its previous value.
   bool Save(const std::string& key, const SaveValue& value);
+
+  // Writes made between BeginStep and its EndStep are committed together, in one transaction,
+  // when the outermost step ends (steps nest). Loads inside a step see the step's own writes.
+  // EndStep is false when the commit failed; then no write of the step is kept.
+  void BeginStep();
+  bool EndStep();
   // nullopt when the key is missing or cannot be read.
   std::optional<SaveValue> Load(const std::string& key);
 
@@ -178,9 +185,16 @@ class SaveStore {
 
   OpenResult TryOpen(const std::string& target, std::string& why);
   void OpenInMemory();
+  // Writes what the current step holds, in one transaction.
+  bool Commit();
+  bool Exec(const char* sql);
+  bool Write(const std::string& key, const SaveValue& value);
   void LogWrongType(const std::string& key, const SaveValue& held, const SaveValue& wanted) const;
 
   bool persistent_ = false;
+  int stepDepth_ = 0;
+  // The writes of the open step, newest value per key, in the order first written.
+  OrderedMap<std::string, SaveValue> staged_;
   // Declared before the statements so they are finalized first.
   Db db_;
   Stmt select_, exists_, upsert_;

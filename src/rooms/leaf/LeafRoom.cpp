@@ -84,10 +84,11 @@ void Obj_Reaf_Danro::Start() {
 void Obj_Reaf_Danro::Push_Danro() {
   if (Game_BagItem::sssSelectItem != "Match" || tapobj::StoryFlag("DanroFire")) return;
   tapobj::PlaySE(ac_Fire);
+  // The fire and the match used up in one step; the bag is then redrawn without it.
+  if (M_Data::instance) M_Data::instance->Save_UseItem("DanroFire", "Match");
   if (Game_Event::instance) Game_Event::instance->BagItemRemove();
   StartCoroutine(FireSequence());
   if (auto* b = gameObject().GetComponent<nw::Button>()) b->interactable = false;
-  SaveStory("DanroFire");
 }
 
 nw::Co Obj_Reaf_Danro::FireSequence() {

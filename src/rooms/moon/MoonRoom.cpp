@@ -91,6 +91,9 @@ void Obj_MoonBox::Start() {
   if (Story("MoonBoxUnlockA")) {
     Show(Open, true);
     Show(Close, false);
+    // The key never reached the bag (it was full, or an older version was stopped in between):
+    // offer it again.
+    if (!Story("GetCloverKey")) Invoke("GiveCloverKey", kGiveDelay);
   } else {
     Mode = 1;
   }
@@ -117,7 +120,12 @@ void Obj_MoonBox::Push_Buttons(int i) {
 
 void Obj_MoonBox::FirstSolved() {
   Sound(ac_Open);
-  SaveStory("MoonBoxUnlockA");
+  {
+    // The open lid and the key it gives in one step: never an open, empty box.
+    M_Data::Step step;
+    SaveStory("MoonBoxUnlockA");
+    Game_Pop_GetItemView::Grant("Key_Clover", "GetCloverKey");
+  }
   Mode = 0;  // the lid is open: pressing the answer again must not give a second key
   Show(Close, false);
   Show(Open, true);
@@ -140,7 +148,11 @@ void Obj_MoonBox::GetCheck() {
 
 nw::Co Obj_MoonBox::GiveStone() {
   Block(true);
-  SaveStory("MoonBoxUnLockB");
+  {
+    M_Data::Step step;
+    SaveStory("MoonBoxUnLockB");
+    Game_Pop_GetItemView::Grant("Kakera_A", "GetInuStoneA");
+  }
   Show(Sub, true);
   co_await nw::Wait(0.5f);
   Game_Pop_GetItemView::Open("Kakera_A", "GetInuStoneA");
@@ -214,7 +226,8 @@ void Obj_MoonDoor::Push_UnLock() {
   NowWord = 0;
   if (Game_BagItem::sssSelectItem == UnLockItem) {
     Block(true);
-    SaveStory(StoryName);
+    // The door flag and the key leaving the bag in one step.
+    if (M_Data::instance) M_Data::instance->Save_UseItem(StoryName, UnLockItem);
     SendWord({"カギが開いたみたい"});
     if (nw::GameObject* area = world().FindByPath(kAreaCharacter)) {
       std::vector<Animation_Boy*> boys;

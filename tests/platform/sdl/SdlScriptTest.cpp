@@ -66,7 +66,7 @@ TEST(SdlScript, TapsGoThroughTheWindowsEventsInAWideWindowToo) {
   for (const auto& c : cases) {
     WindowRun run(c.width, c.height,
                   "wait 0.1\ntap Canvas/Corner\nwait 0.1\ntap Canvas/Corner\n"
-                  "shot DIR/shots/window.png\nquit\n");
+                  "shot DIR/window.png\nquit\n");
     nw::App app(run.options);
     ASSERT_TRUE(app.Boot());
     int clicks = 0;
@@ -75,7 +75,7 @@ TEST(SdlScript, TapsGoThroughTheWindowsEventsInAWideWindowToo) {
     });
     EXPECT_EQ(app.Run(), 0) << c.width << "x" << c.height;
     EXPECT_EQ(clicks, 2) << c.width << "x" << c.height;
-    SDL_Point size = SizeOf(run.dir.path() / "shots" / "window.png");
+    SDL_Point size = SizeOf(run.dir.path() / "window.png");
     EXPECT_EQ(size.x, c.shot.x) << c.width << "x" << c.height;
     EXPECT_EQ(size.y, c.shot.y) << c.width << "x" << c.height;
     EXPECT_LT(app.world().time().unscaledTime, 1) << "the quit ended the window";

@@ -143,6 +143,9 @@ TEST_F(MoonRoomTest, FirstSequenceOpensTheBoxAndGivesTheCloverKeyOnce) {
   EXPECT_FALSE(d().IsActive("Pop_Look/Pop_Look/Moon_Box/Close"));
   EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Moon/Objects/Box/moon_box_open_a"));
   EXPECT_FALSE(GetItemPopupOpen()) << "the key comes 0.3 s after the lid";
+  // ... but is stored with the lid, so a game stopped in between finds it in the bag.
+  EXPECT_TRUE(Story("GetCloverKey"));
+  EXPECT_EQ(Bag()[0], "Key_Clover");
   TakeItem();
   EXPECT_TRUE(Story("GetCloverKey"));
   EXPECT_EQ(Bag()[0], "Key_Clover");
@@ -179,7 +182,7 @@ TEST_F(MoonRoomTest, SecondSequenceWithAFullBagWaitsUntilThereIsRoom) {
 }
 
 TEST_F(MoonRoomTest, StoneNotTakenLastTimeIsOfferedAgainWhenTheBoxIsOpened) {
-  Flags({"MoonBoxUnlockA", "DoorDogOpen", "MoonBoxUnLockB"});
+  Flags({"MoonBoxUnlockA", "GetCloverKey", "DoorDogOpen", "MoonBoxUnLockB"});
   Load();
   OpenCloseUp("Moon_Box");
   TakeItem();
@@ -189,6 +192,21 @@ TEST_F(MoonRoomTest, StoneNotTakenLastTimeIsOfferedAgainWhenTheBoxIsOpened) {
   OpenCloseUp("Moon_Box");
   d().Advance(1);
   EXPECT_TRUE(d().IsActive("Pop_Look/Pop_Look/Moon_Box/Sub"));
+  EXPECT_FALSE(GetItemPopupOpen());
+}
+
+// A box saved open without its key having reached the bag (a full bag, or an older version
+// stopped in between) offers the key again when it is looked at.
+TEST_F(MoonRoomTest, AnOpenBoxWhoseKeyNeverArrivedOffersItAgain) {
+  Flags({"MoonBoxUnlockA"});
+  Load();
+  OpenCloseUp("Moon_Box");
+  TakeItem();
+  EXPECT_TRUE(Story("GetCloverKey"));
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Clover", "null", "null", "null", "null"}));
+  CloseCloseUp();
+  OpenCloseUp("Moon_Box");
+  d().Advance(1);
   EXPECT_FALSE(GetItemPopupOpen());
 }
 
