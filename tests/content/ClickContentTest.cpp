@@ -65,14 +65,16 @@ bool Handles(const nw::Action& a) {
 // sit on, needs no tap sound besides.
 const std::set<std::string>& SoundsItself() {
   static const std::set<std::string> kTypes = {
-      "Game_BagItem",      // selecting an item, opening its close-up
-      "Game_Lock_Filter",  // the lock rattles or opens
-      "PopWord",           // the next line types out, ticking
-      "Obj_MoonBox",       // each of its buttons clicks
-      "Obj_Moon_Memo",     // the memo turns over
-      "Item_Paper",        // the paper unfolds
-      "Obj_MoonDoor",      // the locked door rattles; the open one chimes
-      "Obj_Com_Door",      // the door creaks as the characters come in
+      "Game_BagItem",         // selecting an item, opening its close-up
+      "Game_Lock_Filter",     // the lock rattles or opens
+      "PopWord",              // the next line types out, ticking
+      "Obj_MoonBox",          // each of its buttons clicks
+      "Obj_Moon_Memo",        // the memo turns over
+      "Item_Paper",           // the paper unfolds
+      "Obj_MoonDoor",         // the locked door rattles; the open one chimes
+      "Obj_Com_Door",         // the door creaks as the characters come in
+      "Collect_Pop_ToyView",  // a toy in the collection jingles on its chain
+      "Game_Favorite",        // the favourite in the house jingles on its chain
   };
   return kTypes;
 }

@@ -256,6 +256,8 @@ class SideSceneBackTest : public SceneFlowTest, public testing::WithParamInterfa
 
 TEST_P(SideSceneBackTest, ShowsTheWayBackToWhereThePlayerCameFrom) {
   const BackCase& c = GetParam();
+  // The capsule scene's news of the first series has been read (it would cover the screen).
+  Save({.story = {}, .speak = {"GachaPop1"}, .once = {}});
   M_Static::bTitle = c.fromTitle;
   ASSERT_TRUE(d().LoadScene(c.scene));
   const std::string shown = std::string("Canvas/Screen/") + c.shown;
