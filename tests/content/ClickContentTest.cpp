@@ -75,6 +75,9 @@ const std::set<std::string>& SoundsItself() {
       "Obj_Com_Door",         // the door creaks as the characters come in
       "Collect_Pop_ToyView",  // a toy in the collection jingles on its chain
       "Game_Favorite",        // the favourite in the house jingles on its chain
+      "Game_TapObject_Get",   // the item is picked up with its sound
+      "Obj_Reaf_Box",         // each wheel clicks as it turns
+      "Obj_Leaf_Color",       // each colour button clicks
   };
   return kTypes;
 }

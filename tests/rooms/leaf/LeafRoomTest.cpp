@@ -90,14 +90,14 @@ TEST_F(LeafRoom, KnobFitsTheMoonDesksDrawerWhichHoldsTheMatch) {
   TapOn("UI/SafeArea/Header/btn_ZoomOut");
   const std::string desk = "Asset/HomeView/gr_Moon/btn_RoomZoom/btn_ObjZoom_A/";
   ZoomInto("Moon", "btn_ObjZoom_A");
-  TapOn(desk + "Drawer/Lock");
+  TapOn(desk + "Lock");
   EXPECT_EQ(Words(), std::vector<std::string>{"取っ手がなくて開けられない"});
   EXPECT_FALSE(Story("KnobUnLock"));
   Select("Knob");
-  TapOn(desk + "Drawer/Lock");
+  TapOn(desk + "Lock");
   EXPECT_TRUE(Story("KnobUnLock"));
   EXPECT_EQ(Bag()[0], "null") << "the knob stays on the drawer";
-  EXPECT_FALSE(d().IsActive(desk + "Drawer/Lock"));
+  EXPECT_FALSE(d().IsActive(desk + "Lock"));
   TapOn(desk + "Drawer");
   EXPECT_TRUE(d().IsActive(desk + "Drawer/Open"));
   TakeItem();
