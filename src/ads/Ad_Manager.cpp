@@ -44,19 +44,27 @@ bool Ad_Manager::Video_Check() {
 
 void Ad_Manager::Video_Play() {
   xReward = 0;
-  if (Ad_NetworkA* a = Ad_NetworkA::instance; a && a->Video_Check())
+  if (Ad_NetworkA* a = Ad_NetworkA::instance; a && a->Video_Check()) {
+    awaitingResult_ = true;
     a->Video_Play();
-  else if (Ad_NetworkB* b = Ad_NetworkB::instance; b && b->Video_Check())
+  } else if (Ad_NetworkB* b = Ad_NetworkB::instance; b && b->Video_Check()) {
+    awaitingResult_ = true;
     b->Video_Play();
+  }
 }
 
 void Ad_Manager::Video_Reward(bool b) {
+  if (!awaitingResult_) return;
+  awaitingResult_ = false;
   xReward = b ? 1 : 2;
   Invoke("Video_Request", kRequestAfterResult);
 }
 
 void Ad_Manager::Play_NetworkB() {
-  if (Ad_NetworkB* b = Ad_NetworkB::instance; b && b->Video_Check()) b->Video_Play();
+  if (Ad_NetworkB* b = Ad_NetworkB::instance; b && b->Video_Check()) {
+    awaitingResult_ = true;
+    b->Video_Play();
+  }
 }
 
 void Ad_Manager::BannerView(bool _b) {

@@ -34,7 +34,9 @@ class Ad_Manager : public nw::Component {
   bool Video_Check();
   // xReward := 0; plays network A's video, else network B's, else nothing (xReward stays 0).
   void Video_Play();
-  // A video ended (from the network drivers): xReward := 1 or 2; new requests 4 s later.
+  // A video ended (from the network drivers): xReward := 1 or 2; new requests 4 s later. Only the
+  // first report of each video shown counts: a network that reports the same video again (a
+  // close after its reward, once a new video has been asked for meanwhile) changes nothing.
   void Video_Reward(bool b);
   // Plays network B's video if it is ready.
   void Play_NetworkB();
@@ -43,4 +45,8 @@ class Ad_Manager : public nw::Component {
 
   // An advert setting of the running app (identifiers, placement); empty when missing.
   static std::string Setting(const char* key);
+
+ private:
+  // A video is on show and has not reported its result yet.
+  bool awaitingResult_ = false;
 };

@@ -133,6 +133,22 @@ void M_Data::Awake() {
   world().DontDestroyOnLoad(&gameObject());
 }
 
+void M_Data::Update() {
+  nw::SaveStore& store = Store();
+  const int commits = store.commitsSinceCheckpoint();
+  if (commits != commitsSeen_) {
+    commitsSeen_ = commits;
+    quietFor_ = 0;
+    return;
+  }
+  if (commits == 0) return;
+  quietFor_ += world().time().unscaledDeltaTime;
+  if (quietFor_ < kQuietSeconds) return;
+  store.Checkpoint();
+  commitsSeen_ = 0;
+  quietFor_ = 0;
+}
+
 template <class T, class MakeDefault>
 T M_Data::Read(const char* key, MakeDefault makeDefault) {
   nw::SaveStore& store = Store();

@@ -28,6 +28,10 @@ class M_Data : public nw::Component {
   M_Data();
   ~M_Data() override;
   void Awake() override;
+  // At quiet moments (nothing saved for kQuietSeconds) the store's main file is brought up to
+  // date, so that it holds the progress on its own, not only the store's log.
+  void Update() override;
+  static constexpr float kQuietSeconds = 2;
 
   // Templates, built at construction: the defaults of their keys and what NewGame writes back.
   nw::MapStringString Commons;
@@ -132,6 +136,8 @@ class M_Data : public nw::Component {
   bool Save_AddCoins(int coins, const std::string& oneEvent = {});
 
  private:
+  int commitsSeen_ = 0;
+  float quietFor_ = 0;
   template <class T, class MakeDefault>
   T Read(const char* key, MakeDefault makeDefault);
 };

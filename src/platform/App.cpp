@@ -9,6 +9,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/services/Log.h"
+#include "platform/services/SaveFolderLock.h"
 #include "platform/services/SaveStore.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Input.h"
@@ -123,7 +124,13 @@ App::App(AppOptions options) : options_(std::move(options)) {
   std::string content = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
   config_.Load(content + "/config.yaml");
   saveDir_ = options_.saveDir.empty() ? DefaultSaveDir() : options_.saveDir;
-  store_ = std::make_unique<SaveStore>(std::filesystem::path(saveDir_) / SaveStore::kFileName);
+  // The folder's lock comes before the store: a second copy must not open, replay or write the
+  // store of the copy that plays.
+  lock_ = std::make_unique<SaveFolderLock>(saveDir_);
+  saveFolderTaken_ = lock_->takenByAnother();
+  store_ = std::make_unique<SaveStore>(saveFolderTaken_ ? std::filesystem::path()
+                                                        : std::filesystem::path(saveDir_) /
+                                                              SaveStore::kFileName);
   world_ = std::make_unique<World>();
   world_->resources().SetContentDir(content);
   audio_ = CreateAudio(options_.headless, content + "/sound");
@@ -141,10 +148,18 @@ App::App(AppOptions options) : options_(std::move(options)) {
 App::~App() {
   world_.reset();
   store_.reset();
+  lock_.reset();
   if (g_app == this) g_app = nullptr;
 }
 
 bool App::Boot() {
+  if (saveFolderTaken_) {
+    LogError("the save folder " + saveDir_ + " is in use by another copy of the game; quitting");
+    ShowStartMessage(*this,
+                     "このゲームはすでに起動しています。\n"
+                     "同じセーブデータで二つ同時には遊べないため、こちらは終了します。");
+    return false;
+  }
   std::string first =
       options_.scene.empty() ? config_.GetString("FirstScene", "Splash") : options_.scene;
   if (!world_->LoadSceneNow(first)) {

@@ -10,6 +10,7 @@
 namespace nw {
 
 class SaveStore;
+class SaveFolderLock;
 class IAudio;
 class ScriptRunner;
 
@@ -43,9 +44,12 @@ class App {
   const AppOptions& options() const { return options_; }
   const std::string& saveDir() const { return saveDir_; }
 
-  // Loads the first scene and the script, if any. False when the scene cannot be loaded; a bad
-  // script is logged and not played.
+  // Loads the first scene and the script, if any. False when the scene cannot be loaded, or when
+  // another copy of the game plays on the same save folder (this copy then says so and writes
+  // nothing there); a bad script is logged and not played.
   bool Boot();
+  // Another copy of the game holds the save folder: this one runs on a store in memory only.
+  bool saveFolderTaken() const { return saveFolderTaken_; }
   // Runs until the window closes (windowed) or the time is up (headless). Headless play with a
   // script runs until the script ends. 1 when the script could not be played to its end.
   int Run();
@@ -60,6 +64,8 @@ class App {
   AppOptions options_;
   Config config_;
   std::string saveDir_;
+  std::unique_ptr<SaveFolderLock> lock_;
+  bool saveFolderTaken_ = false;
   std::unique_ptr<SaveStore> store_;
   std::unique_ptr<IAudio> audio_;  // outlives the world, whose sources use it while torn down
   std::unique_ptr<World> world_;
@@ -68,8 +74,11 @@ class App {
   bool quit_ = false;
 };
 
-// Provided by the SDL layer: the windowed frame loop, and a headless capture of the screen.
+// Provided by the SDL layer: the windowed frame loop, a headless capture of the screen, and a
+// message box for what the player must know before the game can start (with no window, the
+// message goes to the log only).
 int RunWindowed(App& app);
+void ShowStartMessage(App& app, const std::string& text);
 bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& pngPath);
 
 // The platform's per-user data folder for the game ($XDG_DATA_HOME/nookwell or ~/.local/share).

@@ -85,7 +85,9 @@ class AdTest : public testing::Test {
 
 // The protocol with each state of the networks ---------------------------------------------------
 
-enum class Player { Watches, ClosesEarly, Skips, WaitsOnly };
+// AsksAgain watches to the end, and the caller asks for the next video before the player closes
+// this one (as the hint view does on its reward).
+enum class Player { Watches, AsksAgain, ClosesEarly, Skips, WaitsOnly };
 
 struct ProtocolCase {
   const char* name;
@@ -109,6 +111,12 @@ TEST_P(AdProtocolTest, OneResultPerVideoAndThePanelClosesWithinASecond) {
   switch (c.player) {
     case Player::Watches:
       ASSERT_TRUE(nwtest::WatchVideoToTheEnd(d()));
+      break;
+    case Player::AsksAgain:
+      ASSERT_TRUE(d().RunUntil([&] { return d().IsActive("AdNetworks/Video/Safe/Rewarded"); }, 40));
+      d().Step();
+      manager().Video_Request();
+      ASSERT_TRUE(d().Tap(nwtest::kVideoClose));
       break;
     case Player::ClosesEarly:
       ASSERT_TRUE(nwtest::LeaveVideoAfter(d(), 5, nwtest::kVideoClose));
@@ -141,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     Networks, AdProtocolTest,
     testing::Values(
         ProtocolCase{"ALoaded", {}, Player::Watches, "AD NETWORK A", {1}},
+        ProtocolCase{"AAskedAgainWhileShowing", {}, Player::AsksAgain, "AD NETWORK A", {1}},
         ProtocolCase{
             "AEmptyBReady", {{"AdSimVideoFillA", "0"}}, Player::Watches, "AD NETWORK B", {1}},
         ProtocolCase{"Neither",

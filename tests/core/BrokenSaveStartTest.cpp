@@ -1,6 +1,6 @@
-// The game started on a save folder whose store is broken: it plays on as a fresh installation,
-// keeps the broken file aside exactly as it was found, says so in the log, and saves again from
-// then on.
+// The game started on a save folder whose store is broken: a file it cannot read at all is kept
+// aside exactly as it was found and the game plays on as a fresh installation, saving again from
+// then on; a single value it cannot read is reset alone and the rest of the progress kept.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -29,8 +29,9 @@ std::string ReadBytes(const fs::path& p) {
 std::vector<fs::path> BrokenFiles(const fs::path& dir) {
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().filename().string().find(".broken-") != std::string::npos &&
-        e.path().extension() != ".sqlite3-wal" && e.path().extension() != ".sqlite3-shm")
+    if (const std::string name = e.path().filename().string();
+        name.find(".broken-") != std::string::npos && !name.ends_with("-wal") &&
+        !name.ends_with("-shm"))
       out.push_back(e.path());
   return out;
 }
@@ -61,14 +62,6 @@ TEST(BrokenSaveStart, TheGameStartsFreshAndKeepsTheBrokenStoreAside) {
          unsigned x = 2024;
          for (char& c : bytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
          std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
-       }},
-      {"a valid database holding a garbage value",
-       [](const fs::path& f) {
-         sqlite3* db = nullptr;
-         sqlite3_open(f.string().c_str(), &db);
-         sqlite3_exec(db, "UPDATE save_values SET value = 'lots' WHERE key = 'Data_WanCoin'",
-                      nullptr, nullptr, nullptr);
-         sqlite3_close(db);
        }},
   };
   for (const auto& c : cases) {
@@ -105,6 +98,33 @@ TEST(BrokenSaveStart, TheGameStartsFreshAndKeepsTheBrokenStoreAside) {
     EXPECT_EQ(M_Data::instance->Data_WanCoin(), 5);
     EXPECT_EQ(BrokenFiles(dir.path()).size(), 1u);
   }
+}
+
+// One value that does not decode costs that value alone: the game starts with all the rest of
+// its progress, the bad key back at its default, and a copy of the old file aside.
+TEST(BrokenSaveStart, ABadValueIsResetAloneAndTheRestOfTheGameKept) {
+  nwtest::TempSaveDir dir;
+  const fs::path file = dir.path() / nw::SaveStore::kFileName;
+  {
+    auto game = StartGame(dir.path());
+    M_Data::instance->Data_WanCoin(42);
+    M_Data::instance->Save_Story_UnLock("GetMoonKey");
+    M_Data::instance->Save_BagItem(0, "Key_Moon");
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE save_values SET value = 'lots' WHERE key = 'Data_WanCoin'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  nw::LogCapture log;
+  auto game = StartGame(dir.path());
+  EXPECT_EQ(M_Data::instance->Data_WanCoin(), 0);
+  EXPECT_TRUE(Flag("GetMoonKey"));
+  EXPECT_EQ(M_Data::instance->Data_Item_Bag().at(0), "Key_Moon");
+  ASSERT_EQ(BrokenFiles(dir.path()).size(), 1u);
+  EXPECT_TRUE(log.Contains("\"Data_WanCoin\""));
 }
 
 }  // namespace

@@ -117,6 +117,12 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
 
 }  // namespace
 
+void ShowStartMessage(App& app, const std::string& text) {
+  LogError(text);
+  if (app.options().headless) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Nookwell", text.c_str(), nullptr);
+}
+
 int RunWindowed(App& app) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());

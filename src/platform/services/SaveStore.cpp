@@ -271,13 +271,63 @@ fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
   return fs::path(p.string() + suffix);
 }
 
-// Renames a broken store (and its companion files) to "<name>.broken-<local time>[-n]" next to
-// it. Returns the new name, or nullopt when it could not be moved.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
+// "<name>.broken-<local time>[-n]" next to the store, a name not taken yet.
+fs::path AsideName(const fs::path& file) {
   const std::string base = file.string() + ".broken-" + LocalStamp();
   fs::path target = base;
   std::error_code ec;
   for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+  return target;
+}
+
+// Copies the store as it is on disk, with its log, to an aside name; nullopt when it could not.
+std::optional<fs::path> CopyAside(const fs::path& file) {
+  const fs::path target = AsideName(file);
+  std::error_code ec;
+  fs::copy_file(file, target, ec);
+  const fs::path wal = WithSuffix(file, "-wal");
+  if (!ec && fs::exists(wal, ec) && fs::file_size(wal, ec) > 0)
+    fs::copy_file(wal, WithSuffix(target, "-wal"), ec);
+  if (ec) return std::nullopt;
+  return target;
+}
+
+// Drops the rows that do not decode, in one transaction, after keeping a copy of the file as it
+// was found. False with `why` when they could not be dropped.
+bool DropBadRows(sqlite3* db, const std::string& target, const std::vector<std::string>& keys,
+                 std::string& why) {
+  std::string names;
+  for (const auto& key : keys) names += (names.empty() ? "\"" : ", \"") + key + "\"";
+  std::string kept = " (no copy of the old file could be kept)";
+  if (target != ":memory:")
+    if (auto copy = CopyAside(target)) kept = "; kept the old file as " + copy->string();
+  sqlite3_stmt* raw = nullptr;
+  bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "DELETE FROM save_values WHERE CAST(key AS TEXT) = ?1", -1, &raw,
+                               nullptr) == SQLITE_OK;
+  for (const auto& key : keys) {
+    if (!ok) break;
+    sqlite3_bind_text64(raw, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    ok = sqlite3_step(raw) == SQLITE_DONE;
+    sqlite3_reset(raw);
+  }
+  sqlite3_finalize(raw);
+  ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    why = "cannot reset the values that do not decode in " + target + ": " + sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  LogWarning("SaveStore: " + target + " held values that do not decode (" + names +
+             "); reset them to their defaults and kept every other value" + kept);
+  return true;
+}
+
+// Renames a broken store (and its companion files) to an aside name next to it. Returns the new
+// name, or nullopt when it could not be moved.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
+  const fs::path target = AsideName(file);
+  std::error_code ec;
   fs::rename(file, target, ec);
   if (ec) {
     why = "cannot rename " + file.string() + ": " + ec.message();
@@ -340,7 +390,25 @@ SaveStore::SaveStore(const fs::path& file) {
   OpenInMemory();
 }
 
-SaveStore::~SaveStore() = default;
+SaveStore::~SaveStore() {
+  // A step left open is written all the same, and the main file brought up to date, so that it
+  // holds every value on its own (a copy of it alone is a whole save).
+  stepDepth_ = 0;
+  Commit();
+  Checkpoint();
+}
+
+bool SaveStore::Checkpoint() {
+  commitsSinceCheckpoint_ = 0;
+  if (!db_ || !persistent_) return true;
+  int logFrames = 0, done = 0;
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &done);
+  if (rc == SQLITE_OK) return true;
+  LogWarning(std::string("SaveStore: cannot bring the main file up to date: ") +
+             sqlite3_errmsg(db_.get()));
+  return false;
+}
 
 SaveStore::OpenResult SaveStore::TryOpen(const std::string& target, std::string& why) {
   select_.reset();
@@ -398,15 +466,17 @@ SaveStore::OpenResult SaveStore::TryOpen(const std::string& target, std::string&
     return (rc & 0xff) == SQLITE_ERROR || IsDamage(rc) ? OpenResult::Corrupt
                                                        : OpenResult::Unavailable;
   }
+  // A row that does not decode costs that key alone: it goes back to its default (the game
+  // writes the default when it next reads a missing key), and every good row is kept.
+  std::vector<std::string> badKeys;
   while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
-    if (!Decode(all.get(), 1, 2)) {
-      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all.get(), 0));
-      why = target + " holds a value that does not decode (key \"" + (key ? key : "") + "\")";
-      return OpenResult::Corrupt;
-    }
+    if (Decode(all.get(), 1, 2)) continue;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all.get(), 0));
+    badKeys.emplace_back(key ? key : "");
   }
   if (rc != SQLITE_DONE) return fail(rc, "cannot read");
   all.reset();
+  if (!badKeys.empty() && !DropBadRows(db.get(), target, badKeys, why)) return OpenResult::Corrupt;
 
   if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
       (rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK)
@@ -486,6 +556,7 @@ bool SaveStore::Commit() {
   for (const auto& [key, value] : staged_) ok = ok && Write(key, value);
   if (ok && !(ok = Exec("COMMIT")))
     LogError(std::string("SaveStore: cannot commit: ") + sqlite3_errmsg(db_.get()));
+  if (ok) ++commitsSinceCheckpoint_;
   if (!ok && !sqlite3_get_autocommit(db_.get())) Exec("ROLLBACK");
   staged_ = {};
   return ok;

@@ -3,10 +3,11 @@
 //
 // The database runs in WAL mode with synchronous=FULL: a commit is one append to the log plus one
 // fsync, a process killed at any moment leaves each key with either its old or its new value, and
-// a committed write also survives a power cut. A file that is not a database, fails the integrity
-// check or holds a row that does not decode is renamed aside (never deleted) and a fresh store is
-// started in its place; if no file can be used at all the store lives in memory for this run. In
-// every case the store logs what happened and never throws.
+// a committed write also survives a power cut. A row that does not decode is reset alone (the key
+// goes missing, so its default comes back) after a copy of the file as found is kept aside; a
+// file that is not a database or fails the integrity check is renamed aside (never deleted) and a
+// fresh store is started in its place; if no file can be used at all the store lives in memory
+// for this run. In every case the store logs what happened and never throws.
 #pragma once
 #include <algorithm>
 #include <chrono>
@@ -119,6 +120,12 @@ class SaveStore {
   // EndStep is false when the commit failed; then no write of the step is kept.
   void BeginStep();
   bool EndStep();
+
+  // Brings the main file up to date with the log, so that it holds every value on its own. The
+  // game calls it at quiet moments; the store does it when it closes. Commits made since the
+  // last one tell whether there is anything to do.
+  bool Checkpoint();
+  int commitsSinceCheckpoint() const { return commitsSinceCheckpoint_; }
   // nullopt when the key is missing or cannot be read.
   std::optional<SaveValue> Load(const std::string& key);
 
@@ -193,6 +200,7 @@ class SaveStore {
 
   bool persistent_ = false;
   int stepDepth_ = 0;
+  int commitsSinceCheckpoint_ = 0;
   // The writes of the open step, newest value per key, in the order first written.
   OrderedMap<std::string, SaveValue> staged_;
   // Declared before the statements so they are finalized first.

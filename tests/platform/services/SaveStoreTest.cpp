@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -212,6 +213,29 @@ TEST_F(SaveStoreTest, NanIsRefusedAndTheOldValueKept) {
   EXPECT_TRUE(BrokenFiles().empty());
 }
 
+// The main file alone (what a backup or a copy of just that file holds) has every value once the
+// store has been brought up to date, and after it has been closed.
+TEST_F(SaveStoreTest, MainFileHoldsEveryValueOnItsOwnAfterACheckpointAndAfterClosing) {
+  const fs::path copy = dir_ / "copy.sqlite3";
+  auto copyMainFileAlone = [&] {
+    fs::remove(copy);
+    fs::copy_file(file_, copy);
+    return nw::SaveStore(copy).LoadInt("Data_WanCoin");
+  };
+  {
+    nw::SaveStore store(file_);
+    store.SaveInt("Data_WanCoin", 3);
+    EXPECT_EQ(store.commitsSinceCheckpoint(), 1);
+    EXPECT_EQ(copyMainFileAlone(), std::nullopt) << "a commit goes to the log first";
+    EXPECT_TRUE(store.Checkpoint());
+    EXPECT_EQ(store.commitsSinceCheckpoint(), 0);
+    EXPECT_EQ(copyMainFileAlone(), 3);
+    store.SaveInt("Data_WanCoin", 4);
+  }
+  EXPECT_EQ(copyMainFileAlone(), 4);
+  EXPECT_FALSE(fs::exists(dir_ / "save.sqlite3-wal") && fs::file_size(dir_ / "save.sqlite3-wal"));
+}
+
 // ---- Broken stores ----
 
 void FillStore(const fs::path& file) {
@@ -239,6 +263,18 @@ const std::vector<BrokenCase>& BrokenCases() {
          WriteBytes(f, bytes);
        },
        "not a database"},
+      {"table of another shape",
+       [](const fs::path& f) {
+         ExecSql(f, "DROP TABLE save_values; CREATE TABLE save_values(key TEXT, v)");
+       },
+       "another shape"},
+  };
+  return cases;
+}
+
+// A single row that does not decode, in an otherwise sound store; logPart names the key.
+const std::vector<BrokenCase>& BadRowCases() {
+  static const std::vector<BrokenCase> cases = {
       {"list blob cut short",
        [](const fs::path& f) {
          ExecSql(f,
@@ -280,11 +316,6 @@ const std::vector<BrokenCase>& BrokenCases() {
          ExecSql(f, "INSERT INTO save_values VALUES('Fix_FoulPlay', 'bool', 7)");
        },
        "\"Fix_FoulPlay\""},
-      {"table of another shape",
-       [](const fs::path& f) {
-         ExecSql(f, "DROP TABLE save_values; CREATE TABLE save_values(key TEXT, v)");
-       },
-       "another shape"},
   };
   return cases;
 }
@@ -318,6 +349,42 @@ TEST_F(SaveStoreTest, BrokenStoreIsKeptAsideAndAFreshOneStarted) {
     nw::SaveStore again(file_);
     EXPECT_EQ(again.LoadInt("Data_WanCoin"), 7);
     EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(BrokenFiles().size(), 1u);
+  }
+}
+
+// A row that does not decode costs that key alone: it reads as missing (so the game writes its
+// default again), every other row is kept, and a copy of the file as it was found is kept aside.
+TEST_F(SaveStoreTest, ARowThatDoesNotDecodeIsResetAloneAndTheOldFileKeptAside) {
+  for (const auto& c : BadRowCases()) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    FillStore(file_);
+    c.spoil(file_);
+    const std::string spoiled = ReadBytes(file_);
+    // The key the case spoils, as the log line quotes it.
+    const std::string bad = std::string(c.logPart).substr(1, std::strlen(c.logPart) - 2);
+    {
+      nw::LogCapture log;
+      nw::SaveStore store(file_);
+      EXPECT_TRUE(store.persistent());
+      EXPECT_FALSE(store.HasKey(bad));
+      for (int i = 0; i < 40; i += 13)
+        EXPECT_EQ(store.LoadString("key" + std::to_string(i)), std::string(3000, 'x'));
+      if (bad != "Data_WanCoin") {
+        EXPECT_EQ(store.LoadInt("Data_WanCoin"), 42);
+      }
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_NE(log.lines()[0].find(c.logPart), std::string::npos) << log.lines()[0];
+      const auto broken = BrokenFiles();
+      ASSERT_EQ(broken.size(), 1u);
+      EXPECT_NE(log.lines()[0].find(broken[0].string()), std::string::npos);
+      EXPECT_EQ(ReadBytes(broken[0]), spoiled);
+      EXPECT_TRUE(store.SaveInt(bad == "Data_WanCoin" ? "Data_WanCoin" : "fresh", 7));
+    }
+    nw::LogCapture log;
+    nw::SaveStore again(file_);
+    EXPECT_TRUE(log.lines().empty()) << "healed for good";
     EXPECT_EQ(BrokenFiles().size(), 1u);
   }
 }
