@@ -31,35 +31,9 @@ nw::SaveStore& Store() {
   return memoryOnly;
 }
 
-// Template order; the maps keep it in their stored form.
-// clang-format off
-constexpr const char* kStoryFlags[] = {
-    "GetHintBook", "ViewMoonMemo", "ViewMoonBox", "MoonBoxUnlockA", "GetMoonKey", "DoorMoonOpen",
-    "GetCloverKey", "DoorCloverOpen", "ViewRecord", "PcView", "PcLogin", "WhetherUnlock",
-    "RecordDrawerUnlock", "DiaryUnlock_A", "GetSunKey", "GetBatteryA_e", "GetBatteryA_h",
-    "DoorSunOpen", "GetBatteryB_e", "GetBatteryB_h", "ChargeBatteryL", "ChargeBatteryR",
-    "ChargeStart", "ChargeEnd", "ChargeBatteryOutL", "ChargeBatteryOutR", "RcCaseL", "RcCaseR",
-    "RcPowerOn", "PicLMove", "PicLUnLock", "GetLeafKey", "DoorLeafOpen", "GetKnob", "KnobUnLock",
-    "GetMatch", "DanroFire", "ViewLeafBox", "LeafBoxUnLock", "LeafColorUnLock", "DoorDiaOpen",
-    "GetBulb", "GetDiaKey", "BulbUnLock", "BubbleUnLock", "GetPanel", "SetPanel", "PCDrawerUnLock",
-    "GetPCKey", "GetInuKey", "DoorDogOpen", "DiaryUnlock_B", "PicSUnLock", "SunMPicUnLock",
-    "GetInuStoneA", "MoonBoxUnLockB", "GetInuStoneB", "GetInuStoneC", "SetStoneA", "SetStoneB",
-    "SetStoneC", "InuUnLock", "ScrollCrypt", "GetStick", "LadderUnLock", "DoorYaneOpen", "ViewMap",
-    "GetPaper", "GetPaperOpen", "CryptUnLock", "ViewYaneBox", "ViewWindow", "GetKeyMado",
-    "OpenMado", "GetFood", "FoodUnLock", "GetCardKey", "DoorHeartOpen", "DiaryUnlock_C", "GetMilk",
-    "LightUnLockA", "MilkUnLock", "FoodEat", "MilkEat", "ViewCase", "CaseUnLock", "CryptPicPaper",
-    "CryptBoxUnlock", "GetYaneBoxKey", "YaneBoxUnLock", "GetParachute", "EscapeHouse", "Ending",
-    "ThanksMessage"};
-constexpr const char* kSpeakFlags[] = {
-    "StoryFirst", "RoomClover", "DiaryReedA", "DiaryReedB", "DiaryReedC", "RoomSun", "RoomLeaf",
-    "RoomDia", "RoomDog", "RoomYane", "RoomYaneMado", "YaneMap", "RoomCryptDoor", "RoomCrypt",
-    "GachaPop1", "GachaPop2", "GachaPop3", "PopReview"};
-// clang-format on
-static_assert(std::size(kStoryFlags) == 94 && std::size(kSpeakFlags) == 18);
-
-nw::MapStringBool AllFalse(const auto& names) {
+nw::MapStringBool AllFalse(const auto& declared) {
   nw::MapStringBool map;
-  for (const char* name : names) map[name] = false;
+  for (std::string_view name : declared) map[std::string(name)] = false;
   return map;
 }
 
@@ -105,16 +79,13 @@ M_Data::M_Data()
               {"BC_Case_R", "null"},
               {"RC_Case_L", "null"},
               {"RC_Case_R", "null"}},
-      Story_UnLock(AllFalse(kStoryFlags)),
-      Speak_UnLock(AllFalse(kSpeakFlags)),
+      Story_UnLock(AllFalse(names::kStoryFlags)),
+      Speak_UnLock(AllFalse(names::kSpeechFlags)),
       Gacha_Capsules_1(Series(1, 12, 16, 8)),
       Gacha_Capsules_2(Series(2, 4, 8, 4)),
       Gacha_Capsules_3(Series(3, 0, 0, 8)),
       Item_Bag{{0, "null"}, {1, "null"}, {2, "null"}, {3, "null"}, {4, "null"}},
-      OneEvent{{"FastBonus", false},
-               {"TreasureGame", false},
-               {"FirstGacha", false},
-               {"GameClear", false}},
+      OneEvent(AllFalse(names::kOneEvents)),
       GimmickHint(GimmicksAllFalse()),
       GimmickAnswer(GimmicksAllFalse()) {
   for (const auto* series : {&Gacha_Capsules_1, &Gacha_Capsules_2, &Gacha_Capsules_3})
@@ -196,29 +167,29 @@ bool IsSet(const nw::MapStringBool& flags, const std::string& name) {
 }
 }  // namespace
 
-bool M_Data::StoryFlag(const std::string& name) {
-  return !name.empty() && instance && IsSet(instance->Data_Story_UnLock(), name);
+bool M_Data::StoryFlag(names::Story name) {
+  return !name.view().empty() && instance && IsSet(instance->Data_Story_UnLock(), name.str());
 }
 
-bool M_Data::SpeakFlag(const std::string& name) {
-  return !name.empty() && instance && IsSet(instance->Data_Speak_UnLock(), name);
+bool M_Data::SpeakFlag(names::Speech name) {
+  return !name.view().empty() && instance && IsSet(instance->Data_Speak_UnLock(), name.str());
 }
 
-void M_Data::Save_Story_UnLock(const std::string& s) {
+void M_Data::Save_Story_UnLock(names::Story s) {
   auto flags = Data_Story_UnLock();
-  flags[s] = true;
+  flags[s.str()] = true;
   Data_Story_UnLock(std::move(flags));
 }
 
-void M_Data::Save_Speak_UnLock(const std::string& s) {
+void M_Data::Save_Speak_UnLock(names::Speech s) {
   auto flags = Data_Speak_UnLock();
-  flags[s] = true;
+  flags[s.str()] = true;
   Data_Speak_UnLock(std::move(flags));
 }
 
-void M_Data::Save_OneEvent(const std::string& str) {
+void M_Data::Save_OneEvent(names::Event str) {
   auto events = Set_OneEvent();
-  events[str] = true;
+  events[str.str()] = true;
   Set_OneEvent(std::move(events));
 }
 
@@ -271,7 +242,8 @@ M_Data::Step::~Step() {
   Store().EndStep();
 }
 
-bool M_Data::Save_GetItem(const std::string& storyFlag, const std::string& item) {
+bool M_Data::Save_GetItem(names::Story flag, names::Item name) {
+  const std::string storyFlag = flag.str(), item = name.str();
   Step step;
   if (!storyFlag.empty() && IsSet(Data_Story_UnLock(), storyFlag)) return false;
   auto bag = Data_Item_Bag();
@@ -287,7 +259,8 @@ bool M_Data::Save_GetItem(const std::string& storyFlag, const std::string& item)
   return false;
 }
 
-void M_Data::Save_UseItem(const std::string& storyFlag, const std::string& item) {
+void M_Data::Save_UseItem(names::Story flag, names::Item name) {
+  const std::string storyFlag = flag.str(), item = name.str();
   Step step;
   if (!storyFlag.empty()) Save_Story_UnLock(storyFlag);
   auto bag = Data_Item_Bag();
@@ -296,7 +269,8 @@ void M_Data::Save_UseItem(const std::string& storyFlag, const std::string& item)
   Data_Item_Bag(std::move(bag));
 }
 
-bool M_Data::Save_AddCoins(int coins, const std::string& oneEvent) {
+bool M_Data::Save_AddCoins(int coins, names::Event event) {
+  const std::string oneEvent = event.str();
   Step step;
   if (!oneEvent.empty() && IsSet(Set_OneEvent(), oneEvent)) return false;
   const int balance = Data_WanCoin() + coins;

@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 
+#include "core/Names.h"
 #include "platform/scene/Component.h"
 #include "platform/services/SaveStore.h"
 
@@ -22,8 +23,8 @@ class M_Data : public nw::Component {
 
   // Whether a story flag or a speech flag is set; false for an unknown name, an empty one, or
   // before the data manager exists. Reading never writes a flag.
-  static bool StoryFlag(const std::string& name);
-  static bool SpeakFlag(const std::string& name);
+  static bool StoryFlag(names::Story name);
+  static bool SpeakFlag(names::Speech name);
 
   M_Data();
   ~M_Data() override;
@@ -90,9 +91,9 @@ class M_Data : public nw::Component {
   void Fix_FoulPlay(bool v);
 
   // Read-modify-write of one entry; an entry not yet in the map is added at its end.
-  void Save_Story_UnLock(const std::string& s);
-  void Save_Speak_UnLock(const std::string& s);
-  void Save_OneEvent(const std::string& str);
+  void Save_Story_UnLock(names::Story s);
+  void Save_Speak_UnLock(names::Speech s);
+  void Save_OneEvent(names::Event str);
   void Save_BagItem(int i, const std::string& s);
   void Save_GimmickHint(int i);
   void Save_GimmickAnswer(int i);
@@ -126,14 +127,14 @@ class M_Data : public nw::Component {
   // Does nothing and returns false when the flag is set already (the item came with it) or when
   // the bag is full (then the flag stays unset, so the item is still there to be taken). With an
   // empty flag the item alone is stored.
-  bool Save_GetItem(const std::string& storyFlag, const std::string& item);
+  bool Save_GetItem(names::Story storyFlag, names::Item item);
   // Uses an item up on a lock: the story flag set and every slot holding the item emptied. An
   // empty flag only removes the item.
-  void Save_UseItem(const std::string& storyFlag, const std::string& item);
+  void Save_UseItem(names::Story storyFlag, names::Item item);
   // Changes the balance by `coins`, and sets the once-only event `oneEvent` (if not empty) with
   // it. Does nothing and returns false when the event is set already (it was paid) or when the
   // balance would go below 0.
-  bool Save_AddCoins(int coins, const std::string& oneEvent = {});
+  bool Save_AddCoins(int coins, names::Event oneEvent = "");
 
  private:
   int commitsSeen_ = 0;

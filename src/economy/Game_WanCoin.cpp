@@ -34,7 +34,8 @@ void Game_WanCoin::Start() {
   if (btn_WanCoinTab) btn_WanCoinTab->transform().SetLocalPosition({kHiddenX, 0, 0});
   if (!M_Data::instance) return;
   const auto flags = M_Data::instance->Data_Story_UnLock();
-  if (auto it = flags.find("ChargeStart"); it != flags.end() && it->second) RunSchedule();
+  if (auto it = flags.find(names::Story("ChargeStart").str()); it != flags.end() && it->second)
+    RunSchedule();
 }
 
 void Game_WanCoin::ViewWanCoin() {

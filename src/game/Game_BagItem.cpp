@@ -140,7 +140,7 @@ void Game_BagItem::AddItem(const std::string& itemName) {
   NullBagItem();
 }
 
-void Game_BagItem::DelItem(const std::string& itemName) {
+void Game_BagItem::DelItem(names::Item itemName) {
   if (M_Data::instance) M_Data::instance->Save_UseItem("", itemName);
   sssSelectItem = kEmpty;
   ReloadItemView();

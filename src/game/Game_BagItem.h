@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "core/Names.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Tween.h"
@@ -50,7 +51,7 @@ class Game_BagItem : public nw::Component {
   // Puts the item into the lowest empty slot (nothing when the bag is full) and redraws.
   void AddItem(const std::string& itemName);
   // Empties every slot that holds exactly this item, clears the selection and redraws.
-  void DelItem(const std::string& itemName);
+  void DelItem(names::Item itemName);
   // Greys the highlighted slot and forgets it (sssSelectItem stays), then redraws.
   void ReloadItemView();
   // The click of slot i: first tap selects, a tap on the selected slot opens its close-up.

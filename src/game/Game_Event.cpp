@@ -31,8 +31,8 @@ void Game_Event::Start() {
   if (M_Audio::instance) M_Audio::instance->ChangeBGM(0);
 }
 
-void Game_Event::BagItemAdd(const std::string& str) {
-  if (Game_BagItem* bag = Game_BagItem::OnScene()) bag->AddItem(str);
+void Game_Event::BagItemAdd(names::Item str) {
+  if (Game_BagItem* bag = Game_BagItem::OnScene()) bag->AddItem(str.str());
 }
 
 void Game_Event::BagItemRemove() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Names.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Reflect.h"
@@ -28,7 +29,7 @@ class Game_Event : public nw::Component {
   void Start() override;
 
   // Puts the item into the lowest empty bag slot and redraws the bag.
-  void BagItemAdd(const std::string& str);
+  void BagItemAdd(names::Item str);
   // Removes the selected item (Game_BagItem::sssSelectItem) from the bag: the usual step after
   // it has been used.
   void BagItemRemove();

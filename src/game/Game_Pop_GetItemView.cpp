@@ -33,13 +33,14 @@ void Game_Pop_GetItemView::Reflect(nw::Reflector& r) {
   r.Field("ac_Ger", ac_Ger);
 }
 
-void Game_Pop_GetItemView::Grant(const std::string& item, const std::string& storyFlag) {
-  sssSelectPopItem = item;
-  sssSelectPopStoryName = storyFlag;
-  if (M_Data::instance && !storyFlag.empty()) M_Data::instance->Save_GetItem(storyFlag, item);
+void Game_Pop_GetItemView::Grant(names::Item item, names::Story storyFlag) {
+  sssSelectPopItem = item.str();
+  sssSelectPopStoryName = storyFlag.str();
+  if (M_Data::instance && !storyFlag.view().empty())
+    M_Data::instance->Save_GetItem(storyFlag, item);
 }
 
-bool Game_Pop_GetItemView::Open(const std::string& item, const std::string& storyFlag) {
+bool Game_Pop_GetItemView::Open(names::Item item, names::Story storyFlag) {
   nw::World* w = nw::World::Current();
   nw::GameObject* go = w ? w->FindByPath(kPopPath) : nullptr;
   auto* pop = go ? go->GetComponent<PopContents_Items>() : nullptr;

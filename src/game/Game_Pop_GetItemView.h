@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "core/Names.h"
 #include "game/CloseUpHost.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Tween.h"
@@ -34,10 +35,10 @@ class Game_Pop_GetItemView : public CloseUpHost {
   // (M_Data::Save_GetItem), before any animation, and sets the statics for the popup. A giver
   // that opens the popup only after its own success animation calls this first, at the success.
   // An item without a story flag is stored when the popup opens instead.
-  static void Grant(const std::string& item, const std::string& storyFlag);
+  static void Grant(names::Item item, names::Story storyFlag);
   // Grants the item (as above, nothing more if it was granted already) and opens
   // "Pop_Item/Pop_GetItemView" to show it. False when the scene has no such popup.
-  static bool Open(const std::string& item, const std::string& storyFlag);
+  static bool Open(names::Item item, names::Story storyFlag);
 
  protected:
   std::string Folder() const override { return "Item_View/"; }

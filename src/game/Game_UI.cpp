@@ -9,10 +9,10 @@ NW_REGISTER_COMPONENT(Game_UI)
 
 namespace {
 
-bool Story(const char* flag) {
+bool Story(names::Story flag) {
   if (!M_Data::instance) return false;
   const auto flags = M_Data::instance->Data_Story_UnLock();
-  auto it = flags.find(flag);
+  auto it = flags.find(flag.str());
   return it != flags.end() && it->second;
 }
 

@@ -138,11 +138,11 @@ bool Game_Zoom::CallOn(nw::GameObject* go, const std::string& method) {
   return false;
 }
 
-bool Game_Zoom::Story(const std::string& flag) {
+bool Game_Zoom::Story(names::Story flag) {
   return M_Data::StoryFlag(flag);
 }
 
-bool Game_Zoom::Speak(const std::string& flag) {
+bool Game_Zoom::Speak(names::Speech flag) {
   return M_Data::SpeakFlag(flag);
 }
 

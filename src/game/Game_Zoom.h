@@ -8,6 +8,7 @@
 #pragma once
 #include <string>
 
+#include "core/Names.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/Object.h"
@@ -65,8 +66,8 @@ class Game_Zoom : public nw::Component {
   // other rooms that this navigation only nudges). False when none has it.
   static bool CallOn(nw::GameObject* go, const std::string& method);
   // Story and speech flags, false when no game state is loaded.
-  static bool Story(const std::string& flag);
-  static bool Speak(const std::string& flag);
+  static bool Story(names::Story flag);
+  static bool Speak(names::Speech flag);
   // Gives the boy, Vizuda and Tensuke of a character area one animation code.
   static void CharacterCode(nw::GameObject* area, int code);
   // The same for every active character area (tag "Character").

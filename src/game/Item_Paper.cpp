@@ -9,7 +9,7 @@
 NW_REGISTER_COMPONENT(Item_Paper)
 
 namespace {
-constexpr const char* kOpenFlag = "GetPaperOpen";
+constexpr names::Story kOpenFlag = "GetPaperOpen";
 }
 
 void Item_Paper::Reflect(nw::Reflector& r) {
@@ -23,7 +23,7 @@ void Item_Paper::Reflect(nw::Reflector& r) {
 void Item_Paper::Start() {
   if (!M_Data::instance) return;
   const auto flags = M_Data::instance->Data_Story_UnLock();
-  auto it = flags.find(kOpenFlag);
+  auto it = flags.find(kOpenFlag.str());
   if (it != flags.end() && it->second) ShowOpen();
 }
 

@@ -27,11 +27,11 @@ nw::GameObject* FindNamed(nw::GameObject* under, const std::string& name) {
 }
 }  // namespace
 
-bool StoryFlag(const std::string& name) {
+bool StoryFlag(names::Story name) {
   return M_Data::StoryFlag(name);
 }
 
-bool SpeakFlag(const std::string& name) {
+bool SpeakFlag(names::Speech name) {
   return M_Data::SpeakFlag(name);
 }
 

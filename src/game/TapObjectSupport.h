@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Names.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Reflect.h"
 
@@ -16,8 +17,8 @@ class World;
 namespace tapobj {
 
 // Story flag (speech flag) by name; false for an empty name or when no game state is loaded.
-bool StoryFlag(const std::string& name);
-bool SpeakFlag(const std::string& name);
+bool StoryFlag(names::Story name);
+bool SpeakFlag(names::Speech name);
 // Plays an effect; nothing for an empty clip.
 void PlaySE(const nw::SoundClip& clip);
 // Shows a one-line remark in the word bubble (through the scene's Game_Event).

@@ -18,7 +18,7 @@ void ViewDrag::OnRoomButton() {
 void ViewDrag::ClearScrollCrypt() {
   if (!M_Data::instance) return;
   auto flags = M_Data::instance->Data_Story_UnLock();
-  auto it = flags.find("ScrollCrypt");
+  auto it = flags.find(names::Story("ScrollCrypt").str());
   if (it == flags.end() || !it->second) return;
   it->second = false;
   M_Data::instance->Data_Story_UnLock(std::move(flags));

@@ -97,7 +97,7 @@ void Game_Hint::OnDisable() {
   bAdPlay = false;
 }
 
-bool Game_Hint::Check(const std::string& s1, const std::string& s2, int i) const {
+bool Game_Hint::Check(names::Story s1, names::Story s2, int i) const {
   return M_Data::StoryFlag(s1) && !M_Data::StoryFlag(s2) && !HintUnlocked(i);
 }
 
@@ -106,7 +106,7 @@ void Game_Hint::HintGet(bool b) {
   for (const HintRow& row : kHintOrder) {
     if (!Check(row.precondition, row.solved, row.gimmick)) continue;
     HintUnlock(row.gimmick);
-    if (b && M_Analytics::instance) M_Analytics::instance->SendHint(row.solved);
+    if (b && M_Analytics::instance) M_Analytics::instance->SendHint(row.solved.str());
     return;
   }
   nw::Log("ヒントないよ");

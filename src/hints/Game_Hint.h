@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "core/Names.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
 #include "platform/ui/Input.h"
@@ -15,8 +16,8 @@
 
 struct HintRow {
   int gimmick;
-  const char* precondition;  // story flag that opens the gimmick to a hint
-  const char* solved;        // story flag its solution sets
+  names::Story precondition;  // opens the gimmick to a hint
+  names::Story solved;        // set by its solution
 };
 
 // Gimmick 4 is searched after 11; 18 and 20 open with the same door.
@@ -61,7 +62,7 @@ class Game_Hint : public nw::Component {
   void Update() override;
 
   // Story flag s1 set, s2 not set, and the hint of gimmick i still locked.
-  bool Check(const std::string& s1, const std::string& s2, int i) const;
+  bool Check(names::Story s1, names::Story s2, int i) const;
   void HintGet(bool b);
   void HintUnlock(int i);
   void ButtonAction();

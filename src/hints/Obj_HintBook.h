@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "core/Names.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
@@ -13,7 +14,7 @@ class Obj_HintBook : public nw::Component {
   NW_COMPONENT_BODY(Obj_HintBook)
 
  public:
-  std::string StoryName = "GetHintBook";
+  std::string StoryName = names::Story("GetHintBook").str();
   nw::Ref<nw::GameObject> xImage;     // the child "Image": the book shown large
   nw::Ref<nw::GameObject> xLight;     // the child "Light" with the rays "Light_a" and "Light_b"
   nw::Ref<nw::GameObject> ActionOFF;  // the book as it lies in the room

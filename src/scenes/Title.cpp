@@ -24,14 +24,14 @@ bool IsSet(const nw::MapStringBool& flags, const std::string& name) {
   auto it = flags.find(name);
   return it != flags.end() && it->second;
 }
-bool StoryFlag(const std::string& name) {
-  return M_Data::instance && IsSet(M_Data::instance->Data_Story_UnLock(), name);
+bool StoryFlag(names::Story name) {
+  return M_Data::instance && IsSet(M_Data::instance->Data_Story_UnLock(), name.str());
 }
-bool SpeakFlag(const std::string& name) {
-  return M_Data::instance && IsSet(M_Data::instance->Data_Speak_UnLock(), name);
+bool SpeakFlag(names::Speech name) {
+  return M_Data::instance && IsSet(M_Data::instance->Data_Speak_UnLock(), name.str());
 }
-bool OneEvent(const std::string& name) {
-  return M_Data::instance && IsSet(M_Data::instance->Set_OneEvent(), name);
+bool OneEvent(names::Event name) {
+  return M_Data::instance && IsSet(M_Data::instance->Set_OneEvent(), name.str());
 }
 
 void Show(const nw::Ref<nw::GameObject>& go, bool shown) {

@@ -11,8 +11,8 @@ NW_REGISTER_COMPONENT(Speak_Room)
 
 namespace {
 
-const std::vector<std::pair<std::string, std::vector<std::string>>>& Remarks() {
-  static const std::vector<std::pair<std::string, std::vector<std::string>>> kRemarks = {
+const std::vector<std::pair<names::Speech, std::vector<std::string>>>& Remarks() {
+  static const std::vector<std::pair<names::Speech, std::vector<std::string>>> kRemarks = {
       {"RoomClover",
        {"やっぱり誰もいない\n外出中なのかな？", "勝手に入ったと\n思われたらどうしよう",
         "家の人が帰ってくる前に\nこっそり出られたらいいんだけど…"}},

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/M_Data.h"
+#include "core/Names.h"
 #include "platform/Driver.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Synth.h"
@@ -42,19 +42,6 @@ bool PictureExists(const std::string& name, const std::set<std::string>& icons) 
   if (name.rfind("icon:", 0) == 0) return icons.count(name.substr(5)) > 0;
   return fs::exists(ContentDir() + "/art/" + name + ".svg") ||
          fs::exists(ContentDir() + "/art/" + name + ".png");
-}
-
-// What a text field of a component names, by the field's name.
-enum class Names { Story, Speech, Item, Prefab };
-const std::vector<std::pair<std::string, Names>>& NamedFields() {
-  static const std::vector<std::pair<std::string, Names>> kFields = {
-      {"UnLockStoryName", Names::Story}, {"GetItemStoryName", Names::Story},
-      {"UnlockStoryName", Names::Story}, {"StoryName", Names::Story},
-      {"OunUnlock", Names::Speech},      {"UnlockSpeak", Names::Speech},
-      {"GetItemName", Names::Item},      {"UnLockItem", Names::Item},
-      {"UnLockKeyItem", Names::Item},    {"PrefabName", Names::Prefab},
-  };
-  return kFields;
 }
 
 // The items the bag has icons for: the children of the icon atlas prefab, by name.
@@ -94,9 +81,9 @@ struct Problems {
 
 class FieldChecker : public nw::Reflector {
  public:
-  FieldChecker(const std::string& type, const std::string& where, Problems& p, M_Data& data,
+  FieldChecker(const std::string& type, const std::string& where, Problems& p,
                nw::synth::Library& sounds, const std::set<std::string>& icons, nw::Resources& res)
-      : type_(type), where_(where), p_(p), data_(data), sounds_(sounds), icons_(icons), res_(res) {}
+      : type_(type), where_(where), p_(p), sounds_(sounds), icons_(icons), res_(res) {}
 
  protected:
   void OnField(const char* name, nw::FieldBase& f) override {
@@ -112,20 +99,16 @@ class FieldChecker : public nw::Reflector {
         if (v.empty() && label == "list of sound") p_.Add(at, "an entry names no sound");
         if (!v.empty() && !sounds_.Has(v)) p_.Add(at, "no sound '" + v + "'");
       }
-      for (auto& [field, kind] : NamedFields()) {
-        if (field != name || v.empty()) continue;
-        if (kind == Names::Story && !data_.Story_UnLock.contains(v))
-          p_.Add(at, "unknown story flag '" + v + "'");
-        if (kind == Names::Speech && !data_.Speak_UnLock.contains(v))
-          p_.Add(at, "unknown speech flag '" + v + "'");
-        if (kind == Names::Item) {
-          if (!res_.HasPrefab("Item_View/" + v)) p_.Add(at, "item '" + v + "' has no close-up");
-          if (!ItemIcons(res_).count(v))
-            p_.Add(at, "item '" + v + "' has no icon in Game/ItemIcons");
-        }
-        if (kind == Names::Prefab && !res_.HasPrefab("UI_Zoom/" + v))
-          p_.Add(at, "no close-up prefab 'UI_Zoom/" + v + "'");
+      if (v.empty()) continue;
+      // Flag and item names are checked against their lists as the content loads; an item
+      // also needs its close-up and its icon.
+      const nw::NamedField* named = nw::FindNamedField(name);
+      if (named && named->kind == "item") {
+        if (!res_.HasPrefab("Item_View/" + v)) p_.Add(at, "item '" + v + "' has no close-up");
+        if (!ItemIcons(res_).count(v)) p_.Add(at, "item '" + v + "' has no icon in Game/ItemIcons");
       }
+      if (std::string_view(name) == "PrefabName" && !res_.HasPrefab("UI_Zoom/" + v))
+        p_.Add(at, "no close-up prefab 'UI_Zoom/" + v + "'");
     }
   }
 
@@ -133,20 +116,19 @@ class FieldChecker : public nw::Reflector {
   std::string type_;
   std::string where_;
   Problems& p_;
-  M_Data& data_;
   nw::synth::Library& sounds_;
   const std::set<std::string>& icons_;
   nw::Resources& res_;
 };
 
-void CheckTree(const std::string& file, nw::GameObject* g, Problems& p, M_Data& data,
-               nw::synth::Library& sounds, const std::set<std::string>& icons, nw::Resources& res) {
+void CheckTree(const std::string& file, nw::GameObject* g, Problems& p, nw::synth::Library& sounds,
+               const std::set<std::string>& icons, nw::Resources& res) {
   for (auto& c : g->components()) {
     FieldChecker checker(c->TypeName(), file + ": " + g->Path() + "<" + c->TypeName() + ">", p,
-                         data, sounds, icons, res);
+                         sounds, icons, res);
     c->Reflect(checker);
   }
-  for (auto& ch : g->children()) CheckTree(file, ch.get(), p, data, sounds, icons, res);
+  for (auto& ch : g->children()) CheckTree(file, ch.get(), p, sounds, icons, res);
 }
 
 class Content : public ::testing::Test {
@@ -167,7 +149,6 @@ TEST_F(Content, EveryScenePrefabPictureSoundAndNameExists) {
   nw::Resources& res = d.world().resources();
   auto icons = IconNames();
   Problems problems;
-  M_Data templates;  // the flag templates, without touching any store
 
   std::vector<std::string> scenes = res.SceneNames();
   ASSERT_FALSE(scenes.empty());
@@ -178,7 +159,7 @@ TEST_F(Content, EveryScenePrefabPictureSoundAndNameExists) {
       continue;
     }
     for (auto& r : d.world().roots())
-      CheckTree("scene " + scene, r.get(), problems, templates, sounds_, icons, res);
+      CheckTree("scene " + scene, r.get(), problems, sounds_, icons, res);
   }
   // Prefabs are checked inside the game scene, where the objects they refer to exist.
   if (res.HasScene("Game")) d.world().LoadSceneNow("Game");
@@ -186,8 +167,18 @@ TEST_F(Content, EveryScenePrefabPictureSoundAndNameExists) {
     std::vector<std::string> errors;
     auto built = res.BuildPrefab(prefab, nullptr, &errors);
     for (auto& e : errors) problems.Add("prefab " + prefab, e);
-    if (built) CheckTree("prefab " + prefab, built.get(), problems, templates, sounds_, icons, res);
+    if (built) CheckTree("prefab " + prefab, built.get(), problems, sounds_, icons, res);
   }
+  // Every declared item has its close-up and its icon; every close-up is of a declared item.
+  for (std::string_view declared : names::kItems) {
+    const std::string item(declared);
+    if (!res.HasPrefab("Item_View/" + item)) problems.Add("item " + item, "has no close-up");
+    if (!ItemIcons(res).count(item)) problems.Add("item " + item, "has no icon in Game/ItemIcons");
+  }
+  for (const std::string& prefab : res.PrefabPaths())
+    if (prefab.rfind("Item_View/", 0) == 0 &&
+        !names::IsDeclared<names::kItems>(prefab.substr(std::string("Item_View/").size())))
+      problems.Add("prefab " + prefab, "is the close-up of no declared item (core/Names.h)");
   for (auto& p : problems.list) ADD_FAILURE() << p;
 }
 

@@ -345,7 +345,9 @@ TEST_F(M_DataTest, SaveTimerListLogsTheStoredMap) {
 
 TEST_F(M_DataTest, NewGameResetsProgressAndKeepsTheRest) {
   // A finished game.
-  for (const char* flag : {"GetHintBook", "EscapeHouse", "Ending"}) data_->Save_Story_UnLock(flag);
+  for (names::Story flag :
+       std::initializer_list<names::Story>{"GetHintBook", "EscapeHouse", "Ending"})
+    data_->Save_Story_UnLock(flag);
   data_->Save_Speak_UnLock("StoryFirst");
   data_->Save_BagItem(1, "Parachute");
   data_->Save_GimmickHint(3);
@@ -532,13 +534,14 @@ namespace {
 
 TEST_F(M_DataTest, FlagQueriesReadWithoutWritingAndAnswerFalseWithoutData) {
   EXPECT_FALSE(M_Data::StoryFlag("GetHintBook"));
-  EXPECT_FALSE(M_Data::StoryFlag("NoSuchFlag"));
-  EXPECT_FALSE(M_Data::StoryFlag(""));
+  // Names from content or a saved map come as texts; those in the code do not compile.
+  EXPECT_FALSE(M_Data::StoryFlag(std::string("NoSuchFlag")));
+  EXPECT_FALSE(M_Data::StoryFlag(std::string()));
   data_->Save_Story_UnLock("GetHintBook");
   data_->Save_Speak_UnLock("StoryFirst");
   EXPECT_TRUE(M_Data::StoryFlag("GetHintBook"));
   EXPECT_TRUE(M_Data::SpeakFlag("StoryFirst"));
-  EXPECT_FALSE(M_Data::SpeakFlag("GetHintBook")) << "story and speech flags are apart";
+  EXPECT_FALSE(M_Data::SpeakFlag(std::string("GetHintBook"))) << "story and speech flags are apart";
   EXPECT_FALSE(data_->Data_Story_UnLock().contains("NoSuchFlag")) << "a query adds no entry";
   Stop();
   EXPECT_FALSE(M_Data::StoryFlag("GetHintBook")) << "no data manager";

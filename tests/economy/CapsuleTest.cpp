@@ -123,8 +123,8 @@ class CapsuleTest : public testing::Test {
 TEST_F(CapsuleTest, EveryToyOfTheOpenSeriesComesOnceThenTheMachineIsSoldOut) {
   const struct {
     const char* what;
-    const char* story;
-    const char* once;
+    names::Story story;
+    names::Event once;
     int toys;
   } cases[] = {
       {"series 1 only", "", "", 36},
@@ -139,8 +139,8 @@ TEST_F(CapsuleTest, EveryToyOfTheOpenSeriesComesOnceThenTheMachineIsSoldOut) {
     data().Data_Gacha_Capsules_1(data().Gacha_Capsules_1);
     data().Data_Gacha_Capsules_2(data().Gacha_Capsules_2);
     data().Data_Gacha_Capsules_3(data().Gacha_Capsules_3);
-    if (*c.story) data().Save_Story_UnLock(c.story);
-    if (*c.once) data().Save_OneEvent(c.once);
+    if (!c.story.view().empty()) data().Save_Story_UnLock(c.story);
+    if (!c.once.view().empty()) data().Save_OneEvent(c.once);
     std::set<std::string> drawn;
     std::string first;
     for (int i = 0; i < 70; ++i) {
@@ -354,8 +354,8 @@ TEST_F(CapsuleGameScreenTest, TheFavouriteHangsInTheHouseAndSwingsWhenTapped) {
 
 TEST_F(CapsuleGameScreenTest, TheCapsuleButtonWearsABadgeUntilTheNewestSeriesIsAnnounced) {
   const struct {
-    const char* story;
-    const char* seen;
+    names::Story story;
+    names::Speech seen;
     bool badge;
   } cases[] = {
       {"", "", true},
@@ -366,12 +366,12 @@ TEST_F(CapsuleGameScreenTest, TheCapsuleButtonWearsABadgeUntilTheNewestSeriesIsA
       {"EscapeHouse", "GachaPop3", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.story) + " seen " + c.seen);
+    SCOPED_TRACE(c.story.str() + " seen " + c.seen.str());
     M_Data& data = *M_Data::instance;
     data.Data_Story_UnLock(data.Story_UnLock);
     data.Data_Speak_UnLock(data.Speak_UnLock);
-    if (*c.story) data.Save_Story_UnLock(c.story);
-    if (*c.seen) data.Save_Speak_UnLock(c.seen);
+    if (!c.story.view().empty()) data.Save_Story_UnLock(c.story);
+    if (!c.seen.view().empty()) data.Save_Speak_UnLock(c.seen);
     Reload();
     EXPECT_EQ(d().IsActive(kBadge), c.badge);
   }

@@ -184,7 +184,7 @@ struct SlotCase {
   const char* what;
   Bag before;
   int select;  // slot selected before the removal (-1: remove nothing)
-  const char* add;
+  names::Item add;
   Bag after;
 };
 

@@ -60,8 +60,8 @@ class HouseFit : public testing::TestWithParam<ScreenSize> {
     EXPECT_NE(go, nullptr) << path;
     return go;
   }
-  void Reload(std::initializer_list<const char*> flags) {
-    for (const char* flag : flags) M_Data::instance->Save_Story_UnLock(flag);
+  void Reload(std::initializer_list<names::Story> flags) {
+    for (names::Story flag : flags) M_Data::instance->Save_Story_UnLock(flag);
     ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d()));
   }
 

@@ -180,8 +180,8 @@ TEST_F(HouseNavigation, ARoomTapOpensThatRoomsDoorWithItsSoundAsTheCharactersCom
                         "DoorDiaOpen", "DoorDogOpen", "LadderUnLock", "CryptUnLock"})
     Flag(f);
   // The rooms' first remarks heard before, so that no word bubble comes over the rooms.
-  for (const char* f :
-       {"RoomClover", "RoomSun", "RoomLeaf", "RoomDia", "RoomDog", "RoomYane", "RoomCrypt"})
+  for (names::Speech f : std::initializer_list<names::Speech>{
+           "RoomClover", "RoomSun", "RoomLeaf", "RoomDia", "RoomDog", "RoomYane", "RoomCrypt"})
     M_Data::instance->Save_Speak_UnLock(f);
   auto door = [&](const std::string& room) { return RoomButton(room) + "/Door"; };
   auto animator = [&](const std::string& room) {

@@ -38,8 +38,8 @@ class LockFilter : public testing::Test {
     Game_BagItem::sssSelectItem = "null";
   }
   // Saves flags and starts the scene again, as a later session would find them.
-  void Reload(std::initializer_list<const char*> flags) {
-    for (const char* f : flags) M_Data::instance->Save_Story_UnLock(f);
+  void Reload(std::initializer_list<names::Story> flags) {
+    for (names::Story f : flags) M_Data::instance->Save_Story_UnLock(f);
     ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d()));
   }
 

@@ -443,7 +443,7 @@ TEST_F(TapObjectTest, ACloseUpOpensTheLookPopupWithItsTemplateAndBringsTheBagUp)
 TEST_F(TapObjectTest, ACloseUpIsOfferedOnlyUntilItsFlagAndNotAtAllOnceTensukeIsFree) {
   struct Case {
     const char* name;
-    const char* flag;
+    names::Story flag;
     bool opens;
   };
   for (const Case& c :
@@ -454,7 +454,7 @@ TEST_F(TapObjectTest, ACloseUpIsOfferedOnlyUntilItsFlagAndNotAtAllOnceTensukeIsF
     data().Save_Story_UnLock(c.flag);
     Reload();
     auto* button = Get<nw::Button>("Room/Painting");
-    EXPECT_EQ(button->interactable, std::string(c.flag) != "InuUnLock");
+    EXPECT_EQ(button->interactable, c.flag != "InuUnLock");
     Get<Game_TapObject_View>("Room/Painting")->UnlockStoryName = "ViewMoonMemo";
     ASSERT_TRUE(d().Tap("Room/Painting"));
     EXPECT_EQ(Shown(kLookPop), c.opens);

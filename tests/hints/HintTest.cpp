@@ -242,8 +242,8 @@ TEST_F(HintTest, BookPagesAndTheSearchUseTheGimmicksOwnStoryFlags) {
     auto* paper = page->GetComponent<Game_Hint_Paper>();
     ASSERT_NE(paper, nullptr);
     EXPECT_EQ(paper->sUnlockClear, row.solved);
-    EXPECT_TRUE(data().Story_UnLock.contains(row.precondition)) << row.precondition;
-    EXPECT_TRUE(data().Story_UnLock.contains(row.solved)) << row.solved;
+    EXPECT_TRUE(data().Story_UnLock.contains(row.precondition.str())) << row.precondition;
+    EXPECT_TRUE(data().Story_UnLock.contains(row.solved.str())) << row.solved;
   }
   std::sort(seen.begin(), seen.end());
   for (int i = 1; i <= 21; ++i) EXPECT_EQ(seen[static_cast<size_t>(i - 1)], i) << "each once";

@@ -153,8 +153,9 @@ void ResetStatics() {
 
 void WriteSave(M_Data& data, Save save) {
   if (save == Save::Midway) {
-    for (const char* f : {"GetHintBook", "ViewMoonMemo", "ViewMoonBox", "MoonBoxUnlockA",
-                          "GetMoonKey", "DoorMoonOpen", "GetCloverKey"})
+    for (names::Story f : std::initializer_list<names::Story>{
+             "GetHintBook", "ViewMoonMemo", "ViewMoonBox", "MoonBoxUnlockA", "GetMoonKey",
+             "DoorMoonOpen", "GetCloverKey"})
       data.Save_Story_UnLock(f);
     data.Save_Speak_UnLock("StoryFirst");
     data.Save_BagItem(0, "Key_Clover");

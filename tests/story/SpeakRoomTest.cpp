@@ -216,8 +216,8 @@ TEST(SpeakRoomGame, EveryRoomButtonButTheStartRoomsCarriesItsRemark) {
   EXPECT_EQ(d.world().FindByPath("Asset/HomeView/gr_Moon/btn_RoomZoom")->GetComponent<Speak_Room>(),
             nullptr);
 
-  for (const char* flag : {"DoorMoonOpen", "DoorCloverOpen"})
-    M_Data::instance->Save_Story_UnLock(flag);
+  M_Data::instance->Save_Story_UnLock("DoorMoonOpen");
+  M_Data::instance->Save_Story_UnLock("DoorCloverOpen");
   M_Data::instance->Save_Speak_UnLock("StoryFirst");
   ASSERT_TRUE(d.LoadScene("Game"));
   d.Advance(3);

@@ -148,6 +148,10 @@ class FieldLoader : public Reflector {
     if (!v) return;
     used.insert(name);
     f.Read(v, ctx_);
+    if (const NamedField* named = FindNamedField(name))
+      for (const std::string& text : f.Texts())
+        if (!text.empty() && !named->known(text))
+          ctx_.Error(v, "unknown " + named->kind + " '" + text + "'");
   }
 
  private:

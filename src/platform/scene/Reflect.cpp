@@ -256,6 +256,24 @@ size_t Action::HandlerListenerCount() const {
 
 // Registry -----------------------------------------------------------------------------------
 
+namespace {
+std::vector<std::pair<std::string, NamedField>>& NamedFields() {
+  static std::vector<std::pair<std::string, NamedField>> fields;
+  return fields;
+}
+}  // namespace
+
+bool DeclareNamedField(const std::string& field, NamedField check) {
+  NamedFields().emplace_back(field, std::move(check));
+  return true;
+}
+
+const NamedField* FindNamedField(std::string_view field) {
+  for (auto& [name, check] : NamedFields())
+    if (name == field) return &check;
+  return nullptr;
+}
+
 ComponentRegistry& ComponentRegistry::Get() {
   static ComponentRegistry r;
   return r;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -246,6 +247,16 @@ class Reflector {
   virtual void OnField(const char*, FieldBase&) {}
   virtual void OnMethod(const char*, std::function<void()>) {}
 };
+
+// Text fields that must hold a name from a declared list, by the field's name (whatever the
+// component): the game declares which fields name its flags and items. Loading reports any other
+// value with its file and line; an empty text is not checked.
+struct NamedField {
+  std::string kind;  // "story flag", "item" ...: says what was expected in the error
+  std::function<bool(std::string_view)> known;
+};
+bool DeclareNamedField(const std::string& field, NamedField check);
+const NamedField* FindNamedField(std::string_view field);
 
 class ComponentRegistry {
  public:

@@ -23,11 +23,11 @@ NW_REGISTER_COMPONENT(Obj_MoonDoor)
 
 namespace {
 
-bool Story(const std::string& flag) {
+bool Story(names::Story flag) {
   return M_Data::StoryFlag(flag);
 }
 
-void SaveStory(const std::string& flag) {
+void SaveStory(names::Story flag) {
   if (M_Data::instance) M_Data::instance->Save_Story_UnLock(flag);
 }
 

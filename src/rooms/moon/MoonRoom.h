@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Names.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Coroutine.h"
@@ -74,8 +75,8 @@ class Obj_MoonDoor : public nw::Component {
  public:
   static constexpr const char* kAreaCharacter = "Asset/HomeView/gr_Moon/Area_Character";
 
-  std::string StoryName = "DoorMoonOpen";
-  std::string UnLockItem = "Key_Moon";
+  std::string StoryName = names::Story("DoorMoonOpen").str();
+  std::string UnLockItem = names::Item("Key_Moon").str();
   nw::SoundClip ac_NextStage, ac_Lock;
   nw::Ref<nw::GameObject> go_Gacha;
   int NowWord = 0;

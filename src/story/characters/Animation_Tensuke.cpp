@@ -23,5 +23,6 @@ void Animation_Tensuke::Start() {
 void Animation_Tensuke::OnEnable() {
   if (!Tensuke || !M_Data::instance) return;
   auto story = M_Data::instance->Data_Story_UnLock();
-  if (auto it = story.find("InuUnLock"); it != story.end() && it->second) Tensuke->SetActive(true);
+  if (auto it = story.find(names::Story("InuUnLock").str()); it != story.end() && it->second)
+    Tensuke->SetActive(true);
 }
