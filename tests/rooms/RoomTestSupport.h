@@ -3,11 +3,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "core/Names.h"
 #include "game/GameSceneSupport.h"
 #include "game/Game_BagItem.h"
 #include "platform/audio/Audio.h"
@@ -32,7 +34,8 @@ class RoomTest : public GameSceneTest {
   // boy has made his first remark in every room already.
   void Start(const std::vector<std::string>& flags, const std::vector<std::string>& bag = {}) {
     for (const auto& f : flags) data().Save_Story_UnLock(f);
-    for (const char* room : {"RoomClover", "RoomSun", "RoomLeaf", "RoomDia"})
+    for (names::Speech room :
+         std::initializer_list<names::Speech>{"RoomClover", "RoomSun", "RoomLeaf", "RoomDia"})
       data().Save_Speak_UnLock(room);
     for (int i = 0; i < 5; ++i)
       data().Save_BagItem(i,
