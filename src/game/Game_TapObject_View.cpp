@@ -32,9 +32,13 @@ void Game_TapObject_View::Push_Action() {
   if (!UnlockStoryName.empty() && tapobj::StoryFlag(UnlockStoryName)) return;
   if (!ViewStoryName.empty() && !tapobj::StoryFlag(ViewStoryName) && M_Data::instance)
     M_Data::instance->Save_Story_UnLock(ViewStoryName);
-  Game_Pop_Look::sssPopLookPrefabName = PrefabName;
-  nw::GameObject* pop = tapobj::FindUnderRoot(world(), "Pop_Look", "Pop_Look");
+  Open(world(), PrefabName);
+}
+
+void Game_TapObject_View::Open(nw::World& world, const std::string& prefabName) {
+  Game_Pop_Look::sssPopLookPrefabName = prefabName;
+  nw::GameObject* pop = tapobj::FindUnderRoot(world, "Pop_Look", "Pop_Look");
   if (auto* look = pop ? pop->GetComponent<PopContents>() : nullptr) look->Push_PopOpen("");
-  if (nw::GameObject* ui = world().FindByPath("UI"))
+  if (nw::GameObject* ui = world.FindByPath("UI"))
     if (auto* gameUi = ui->GetComponent<Game_UI>()) gameUi->Push_ItemPanelSwitch(2);
 }

@@ -19,4 +19,6 @@ class Game_TapObject_View : public nw::Component {
   void Start() override;
 
   void Push_Action();
+  // Opens the close-up "UI_Zoom/<prefabName>" with the bag in view, as a tap does.
+  static void Open(nw::World& world, const std::string& prefabName);
 };

@@ -65,19 +65,23 @@ bool Handles(const nw::Action& a) {
 // sit on, needs no tap sound besides.
 const std::set<std::string>& SoundsItself() {
   static const std::set<std::string> kTypes = {
-      "Game_BagItem",         // selecting an item, opening its close-up
-      "Game_Lock_Filter",     // the lock rattles or opens
-      "PopWord",              // the next line types out, ticking
-      "Obj_MoonBox",          // each of its buttons clicks
-      "Obj_Moon_Memo",        // the memo turns over
-      "Item_Paper",           // the paper unfolds
-      "Obj_MoonDoor",         // the locked door rattles; the open one chimes
-      "Obj_Com_Door",         // the door creaks as the characters come in
-      "Collect_Pop_ToyView",  // a toy in the collection jingles on its chain
-      "Game_Favorite",        // the favourite in the house jingles on its chain
-      "Game_TapObject_Get",   // the item is picked up with its sound
-      "Obj_Reaf_Box",         // each wheel clicks as it turns
-      "Obj_Leaf_Color",       // each colour button clicks
+      "Game_BagItem",               // selecting an item, opening its close-up
+      "Game_Lock_Filter",           // the lock rattles or opens
+      "PopWord",                    // the next line types out, ticking
+      "Obj_MoonBox",                // each of its buttons clicks
+      "Obj_Moon_Memo",              // the memo turns over
+      "Item_Paper",                 // the paper unfolds
+      "Obj_MoonDoor",               // the locked door rattles; the open one chimes
+      "Obj_Com_Door",               // the door creaks as the characters come in
+      "Game_TapObject_Get",         // the item is picked up with its sound
+      "Obj_Clover_PC_Login",        // the key pad's keys, the input field and the hint window click
+      "Obj_Clover_PC_Desktop",      // the desktop's icons and windows click
+      "Obj_Clover_12Lock_Buttons",  // each switch snaps over
+      "Obj_Clover_Record",          // the record player's arm moves
+      "Collect_Pop_ToyView",        // a toy in the collection jingles on its chain
+      "Game_Favorite",              // the favourite in the house jingles on its chain
+      "Obj_Reaf_Box",               // each wheel clicks as it turns
+      "Obj_Leaf_Color",             // each colour button clicks
   };
   return kTypes;
 }

@@ -1,6 +1,8 @@
 // The game played from a fresh installation as a player would, only through taps on the screen:
-// splash, title, prologue, the waking scene, the Moon room's gimmicks, the Moon door, and the
-// Clover door opened with the Clover key. The story flags and the bag are checked after each step.
+// splash, title, prologue, the waking scene, the Moon room's gimmicks, the Moon door, the Clover
+// door opened with the Clover key, and the Clover room as far as the story lets it go: the
+// computer's login and desktop, the weather buttons, the record drawer with the Sun key and the
+// two empty batteries. The story flags and the bag are checked after each step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "ads/AdTestSupport.h"
+#include "core/M_Audio.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "game/Game_BagItem.h"
@@ -126,7 +129,7 @@ class Walkthrough : public testing::Test {
   std::unique_ptr<nw::Driver> driver_;
 };
 
-TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
+TEST_F(Walkthrough, FromTheTitleThroughTheCloverRoom) {
   // Splash, then the title with the first-start bonus.
   ASSERT_TRUE(d().LoadScene("Splash"));
   ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Title"; }, 15));
@@ -254,6 +257,96 @@ TEST_F(Walkthrough, FromTheTitleToTheCloverDoor) {
   EXPECT_EQ(M_Static::NowZoom, "Room");
   d().Advance(1);
   Shot("12_clover_room");
+  EXPECT_FALSE(ReadWords().empty()) << "the boy's first words in the room";
+  ASSERT_TRUE(d().RunUntil([&] { return Speak("RoomClover"); }, 5));
+
+  const std::string clover = "Asset/HomeView/gr_Clover/btn_RoomZoom";
+  const std::string pcDesk = clover + "/btn_ObjZoom_A";
+  const std::string record = clover + "/btn_ObjZoom_B";
+  const std::string shelf = clover + "/btn_ObjZoom_C";
+  const std::string pc = kLook + "/Clover_PC/Screen";
+
+  // The record player: the sleeve with the heart carries four digits, and plays its own music.
+  TapWhenReady(record);
+  Shot("13_record_cabinet");
+  TapWhenReady(record + "/Record");
+  EXPECT_TRUE(Story("ViewRecord"));
+  TapWhenReady(kLook + "/Clover_Record/CaseC");
+  d().Advance(1);
+  EXPECT_EQ(M_Audio::instance->NowBGM, 3);
+  EXPECT_EQ(d().TextOf(kLook + "/Clover_Record/CaseC/Jacket/Face/Memo/Text"), "6825");
+  Shot("14_record_sleeve");
+  CloseCloseUp();
+  EXPECT_EQ(M_Audio::instance->NowBGM, 0) << "the house's music again";
+  TapWhenReady(kBack);
+
+  // The computer asks for a password; its hint points at the favourite record.
+  TapWhenReady(pcDesk);
+  TapWhenReady(pcDesk + "/PC_Login");
+  EXPECT_TRUE(Story("PcView"));
+  TapWhenReady(pc + "/Login/btn_Hint");
+  EXPECT_EQ(d().TextOf(pc + "/Login/PopKeyword/Text"), "お気に入りのレコード");
+  Shot("15_password_hint");
+  TapWhenReady(pc + "/Login/PopKeyword/Close");
+  TapWhenReady(pc + "/Login/PassArea/btn_PassArea");
+  for (int digit : {6, 8, 2, 5})
+    TapWhenReady(pc + "/Login/KeyArea/Keypad/Key_" + std::to_string(digit));
+  ASSERT_TRUE(d().RunUntil([&] { return Story("PcLogin"); }, 2));
+  d().Advance(0.5);
+  EXPECT_FALSE(d().IsActive(pc + "/Login"));
+  Shot("16_desktop");
+
+  // The first diary entry, then the forecast: five days, numbered.
+  TapWhenReady(pc + "/Desktop/DiaryA");
+  EXPECT_EQ(ReadWords(), std::vector<std::string>{"これは、\n住んでいる人の日記かな？"});
+  EXPECT_TRUE(Speak("DiaryReedA"));
+  Shot("17_diary_a");
+  TapWhenReady("Pop/Pop_diary/Close");
+  TapWhenReady(pc + "/Desktop/Whether");
+  Shot("18_forecast");
+  TapWhenReady(pc + "/Desktop/PopWhether/Close");
+  CloseCloseUp();
+  EXPECT_TRUE(d().IsActive(pcDesk + "/PC_Desktop")) << "the room shows the desktop now";
+  EXPECT_FALSE(d().IsActive(pcDesk + "/PC_Login"));
+
+  // A battery by the computer.
+  TapWhenReady(pcDesk + "/Battery_A");
+  TakeTheItem("Battery_A_e");
+  EXPECT_TRUE(Story("GetBatteryA_e"));
+  EXPECT_EQ(Bag()[0], "Battery_A_e");
+  TapWhenReady(kBack);
+
+  // The weather buttons on the record cabinet's drawer, in the forecast's order.
+  TapWhenReady(record);
+  TapWhenReady(record + "/Drawer");
+  Shot("19_weather_buttons");
+  for (const char* symbol : {"Cloud", "Rain", "Sun", "ThunderCloud", "ThunderCloud"})
+    TapWhenReady(kLook + "/Clover_Whether/Drawer/btn_" + symbol);
+  EXPECT_TRUE(Story("WhetherUnlock"));
+  EXPECT_TRUE(Story("RecordDrawerUnlock"));
+  EXPECT_EQ(ReadWords(), std::vector<std::string>{"今、鍵が開いた音がした"});
+  CloseCloseUp();
+
+  // The drawer opens now, on the Sun key.
+  TapWhenReady(record + "/Drawer");
+  EXPECT_TRUE(d().IsActive(record + "/Drawer/Open"));
+  TakeTheItem("Key_Sun");
+  EXPECT_TRUE(Story("GetSunKey"));
+  EXPECT_EQ(Bag()[1], "Key_Sun");
+  Shot("20_record_drawer");
+  TapWhenReady(kBack);
+
+  // The second battery on the wall shelf.
+  TapWhenReady(shelf);
+  TapWhenReady(shelf + "/Battery_B");
+  TakeTheItem("Battery_B_e");
+  EXPECT_TRUE(Story("GetBatteryB_e"));
+  EXPECT_EQ(Bag(),
+            (std::vector<std::string>{"Battery_A_e", "Key_Sun", "Battery_B_e", "null", "null"}));
+  TapWhenReady(kBack);
+  TapWhenReady(kBack);
+  d().Advance(1);
+  Shot("21_house_after_clover");
 }
 
 }  // namespace

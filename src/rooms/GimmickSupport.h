@@ -1,0 +1,46 @@
+// What every room's gimmicks do the same way: read and save story and speech flags, play an
+// effect, block the input, switch an optional object, and show a remark.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/M_Audio.h"
+#include "core/M_Data.h"
+#include "game/Game_Event.h"
+#include "platform/scene/GameObject.h"
+
+namespace gimmick {
+
+inline bool Story(const std::string& flag) {
+  return M_Data::StoryFlag(flag);
+}
+
+inline bool Speak(const std::string& flag) {
+  return M_Data::SpeakFlag(flag);
+}
+
+inline void SaveStory(const std::string& flag) {
+  if (M_Data::instance) M_Data::instance->Save_Story_UnLock(flag);
+}
+
+inline void SaveSpeak(const std::string& flag) {
+  if (M_Data::instance) M_Data::instance->Save_Speak_UnLock(flag);
+}
+
+inline void Sound(const nw::SoundClip& clip) {
+  if (M_Audio::instance) M_Audio::instance->SoundSE(clip);
+}
+
+inline void Block(bool on) {
+  if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
+}
+
+inline void Show(const nw::Ref<nw::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+inline void Say(std::vector<std::string> lines) {
+  if (Game_Event::instance) Game_Event::instance->SendWord(std::move(lines));
+}
+
+}  // namespace gimmick
