@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "ads/AdTestSupport.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "economy/Capsules.h"
@@ -19,6 +20,7 @@
 #include "platform/Driver.h"
 #include "platform/TempSaveDir.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Input.h"
 
@@ -219,6 +221,33 @@ TEST_F(CapsuleTest, FreeDrawRestsThreeMinutesOverARestartAndAClockWoundBack) {
   CloseNews();
   d().Advance(179.5);
   EXPECT_TRUE(Button(kFree)->interactable);
+}
+
+TEST_F(CapsuleTest, AVideoWatchedToItsEndDrawsAndRestsTheVideoButtonOnly) {
+  CloseNews();
+  nw::LogCapture log;
+  ASSERT_TRUE(nwtest::WatchRewardedVideo(d(), kAd));
+  // The toy is stored when the reward is granted, before the handle turns.
+  const std::string toy = M_Static::sGoodsName;
+  EXPECT_FALSE(capsules::InMachine(toy));
+  EXPECT_TRUE(log.Contains("@AnalyticsAD:AD/Video/Gacha"));
+  ASSERT_TRUE(d().RunUntil([&] { return d().IsActive(kClose); }, 8));
+  d().Advance(0.3);
+  ASSERT_TRUE(d().Tap(kClose));
+  d().Advance(0.6);
+  EXPECT_FALSE(Button(kAd)->interactable);
+  EXPECT_EQ(d().TextOf("Canvas/Screen/Draw/btnAd/Filter/Time"), "2:59");
+  EXPECT_TRUE(Button(kFree)->interactable);
+
+  // A video left early draws nothing.
+  data().Data_TimerList(data().TimerList);
+  Reload();
+  ASSERT_TRUE(nwtest::WaitForVideoReady(d()));
+  ASSERT_TRUE(d().Tap(kAd));
+  ASSERT_TRUE(nwtest::LeaveVideoAfter(d(), 1, nwtest::kVideoClose));
+  d().Advance(4);
+  EXPECT_EQ(capsules::ToysDrawn(capsules::CurrentStock()), 1);
+  EXPECT_FALSE(d().IsActive("POP/Pop_Get"));
 }
 
 TEST_F(CapsuleTest, ALastDrawSellsOutTheMachineWithoutACoolDown) {
