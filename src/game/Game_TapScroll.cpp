@@ -1,5 +1,7 @@
 #include "game/Game_TapScroll.h"
 
+#include <algorithm>
+
 #include "core/M_Static.h"
 #include "game/Game_Zoom.h"
 #include "platform/scene/World.h"
@@ -12,6 +14,17 @@ void Game_TapScroll::Reflect(nw::Reflector& r) {
   ViewDrag::Reflect(r);
   r.Field("gr_Scroll", gr_Scroll);
   r.Field("go_Hand", go_Hand);
+  r.Field("go_Lowest", go_Lowest);
+  r.Field("go_Below", go_Below);
+}
+
+ViewDrag::Rules Game_TapScroll::rules() const {
+  if (!go_Lowest || !go_Below) return {kUpperY, kLowerY};
+  float lowest = 1e9f, below = -1e9f;
+  for (const nw::Vec3& c : go_Lowest->transform().GetWorldCorners()) lowest = std::min(lowest, c.y);
+  for (const nw::Vec3& c : go_Below->transform().GetWorldCorners()) below = std::max(below, c.y);
+  // Both move in world units with the view: how far it may still go up, from where it is now.
+  return {std::max(kLowerY, transform().position().y + below - lowest), kLowerY};
 }
 
 void Game_TapScroll::Start() {

@@ -13,6 +13,10 @@ class Game_TapScroll : public ViewDrag {
 
   nw::Ref<nw::GameObject> gr_Scroll;  // the drag hint
   nw::Ref<nw::GameObject> go_Hand;    // the hand inside it
+  // The house as drawn: dragged up, the view stops once the bottom edge of `go_Lowest` (the
+  // crypt) stands on the top edge of `go_Below` (the footer), so the house never leaves the
+  // screen; without them the view stops at kUpperY.
+  nw::Ref<nw::GameObject> go_Lowest, go_Below;
   nw::Sequence scrollAni;
   bool bAni = true;  // the hand's sequence is still to be built
 
@@ -23,7 +27,7 @@ class Game_TapScroll : public ViewDrag {
   void OnRoomButton() override;
 
  protected:
-  Rules rules() const override { return {kUpperY, kLowerY}; }
+  Rules rules() const override;
   bool Allowed() const override;
   void SetDragFlag(bool b) override;
   void OnDragged() override { HandScroll(false); }

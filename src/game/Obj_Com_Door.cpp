@@ -53,7 +53,8 @@ void Obj_Com_Door::HideActiveCharacters(nw::World& world) {
 
 void Obj_Com_Door::DoorAnimation() {
   if (!oCharacter || oCharacter->activeSelf()) return;
-  if (aDoor) {
+  // A door that stands open for good (the start room's) lets them in as it is.
+  if (aDoor && !aDoor->IsInState("Opened") && !aDoor->IsInState("SwingOpen")) {
     nw::Ref<Obj_Com_Door> self(this);
     nw::DODelayedCall(iRoom != 0 ? kDogDoorSound : kDoorSound, [self] {
       if (self) self->DoorSE();

@@ -1,5 +1,6 @@
 #include "game/ViewDrag.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/M_Data.h"
@@ -54,7 +55,9 @@ void ViewDrag::Update() {
     }
     const Rules lim = rules();
     if ((moved < 0 && ObjPos_Now.y < lim.upperY) || (moved > 0 && ObjPos_Now.y > lim.lowerY)) {
-      transform().SetPosition({0, objPos.y + (wPosNow.y - wPosSet.y), transform().position().z});
+      // Held within the limits: a quick finger would otherwise carry the view past them.
+      const float y = std::clamp(objPos.y + (wPosNow.y - wPosSet.y), lim.lowerY, lim.upperY);
+      transform().SetPosition({0, y, transform().position().z});
     } else {
       wPosSet = wPosNow;
       objPos = transform().position().xy();

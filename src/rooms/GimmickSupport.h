@@ -6,24 +6,25 @@
 
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
+#include "core/Names.h"
 #include "game/Game_Event.h"
 #include "platform/scene/GameObject.h"
 
 namespace gimmick {
 
-inline bool Story(const std::string& flag) {
+inline bool Story(names::Story flag) {
   return M_Data::StoryFlag(flag);
 }
 
-inline bool Speak(const std::string& flag) {
+inline bool Speak(names::Speech flag) {
   return M_Data::SpeakFlag(flag);
 }
 
-inline void SaveStory(const std::string& flag) {
+inline void SaveStory(names::Story flag) {
   if (M_Data::instance) M_Data::instance->Save_Story_UnLock(flag);
 }
 
-inline void SaveSpeak(const std::string& flag) {
+inline void SaveSpeak(names::Speech flag) {
   if (M_Data::instance) M_Data::instance->Save_Speak_UnLock(flag);
 }
 

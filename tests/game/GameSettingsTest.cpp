@@ -86,4 +86,32 @@ TEST_F(GameSettings, OnceClearedTheSettingsLeadBackToTheTitle) {
   ASSERT_TRUE(d().RunUntil([&] { return d().world().activeScene() == "Title"; }, 5));
 }
 
+// The panel's labels and sliders keep the 30-unit margins of the other panels (the labels once
+// hugged its left edge), the slider handles too at either end of their track.
+TEST_F(GameSettings, PanelKeepsTheMarginsOfTheOtherPanels) {
+  Start(false);
+  TapAndSettle(kGear);
+  nw::GameObject* panel = d().Find(kPop + "/SettingsPanel");
+  ASSERT_NE(panel, nullptr);
+  // Left and right edges in the panel's own units.
+  auto edges = [&](nw::GameObject* go, float grow) {
+    const auto w = go->transform().GetWorldCorners();
+    const auto p = panel->transform().GetWorldCorners();
+    const float unit = (p[2].x - p[0].x) / panel->transform().rect().width;
+    return std::pair{(w[0].x - p[0].x) / unit - grow, (p[2].x - w[2].x) / unit - grow};
+  };
+  constexpr float kMargin = 30;
+  for (const char* name : {"Label_BGM", "Label_SE", "Slider_BGM", "Slider_SE"}) {
+    nw::GameObject* go = d().Find(kPanel + name);
+    ASSERT_NE(go, nullptr) << name;
+    // A slider's handle stands half its width past the track's ends at 0 and 1.
+    const float handle = std::string(name).rfind("Slider", 0) == 0
+                             ? d().Find(kPanel + name + "/Handle")->transform().rect().width / 2
+                             : 0;
+    const auto [left, right] = edges(go, handle);
+    EXPECT_GE(left, kMargin - 0.01f) << name;
+    EXPECT_GE(right, kMargin - 0.01f) << name;
+  }
+}
+
 }  // namespace

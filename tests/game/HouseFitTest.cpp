@@ -152,11 +152,37 @@ TEST_P(HouseFit, TheDraggedHouseFollowsTheFinger) {
   Reload({"ViewMap", "ScrollCrypt"});
   const PxRect band = Band();
   const float before = OnScreen("Asset/HomeView/gr_Moon").top;
-  const float up = 0.3f * (band.bottom - band.top);
+  const float up = 0.15f * (band.bottom - band.top);  // well within the drag's limit
   const nw::Vec2 from{band.left + 10, band.bottom - 10};
   d().Drag(from, {from.x, from.y - up}, 40);
   EXPECT_NEAR(OnScreen("Asset/HomeView/gr_Moon").top, before - up, 0.02f * up);
   EXPECT_FLOAT_EQ(ViewScale(), 1) << "a drag is no tap";
+}
+
+// The drag limits fit the house as drawn: dragged all the way up, the crypt comes to stand on the
+// footer (the house no longer leaves the screen, nor the crypt rises under the header); dragged
+// all the way down, the house is home again.
+TEST_P(HouseFit, AFullDragUpStopsWithTheCryptOnTheFooterAndDownWithTheHouseHome) {
+  Reload({"ViewMap", "CryptUnLock"});
+  const PxRect band = Band();
+  const PxRect home = OnScreen("Asset/HomeView/gr_Moon");
+  // A screen tall enough shows the crypt without a drag: the view stays home there.
+  const float cryptHome = OnScreen("Asset/HomeView/gr_Crypt").bottom;
+  const float x = band.left + 10;
+  for (int i = 0; i < 3; ++i) {
+    d().Drag({x, band.bottom - 5}, {x, band.top + 5}, 12);
+    d().Advance(0.3);
+  }
+  const PxRect crypt = OnScreen("Asset/HomeView/gr_Crypt");
+  EXPECT_NEAR(crypt.bottom, std::min(band.bottom, cryptHome), 0.01f * (band.bottom - band.top))
+      << "the crypt's floor on the footer";
+  EXPECT_GT(crypt.top, band.top) << "the crypt whole in the band";
+  EXPECT_LT(OnScreen("Asset/HomeView/gr_Moon").top, band.bottom) << "the house still on screen";
+  for (int i = 0; i < 3; ++i) {
+    d().Drag({x, band.top + 5}, {x, band.bottom - 5}, 12);
+    d().Advance(0.3);
+  }
+  EXPECT_NEAR(OnScreen("Asset/HomeView/gr_Moon").top, home.top, 0.5f) << "home again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HouseFit,

@@ -2,6 +2,7 @@
 // headless driver on the real scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -173,8 +174,8 @@ TEST_F(HouseNavigation, ARoomTapLetsTheCharactersInThroughItsDoor) {
 // Every room's own door, in the rooms as the scene builds them: shut and held still from the
 // first frame; a tap on the room opens it as the characters walk in, with the door sound 0.1 s
 // after the tap (0.2 s at the dog room's heavier door), and it shuts again once they are in. The
-// Moon room's is its way out, which they come back in by from another room. No part of a door
-// takes a tap.
+// Moon room's, its way out, stands open once unlocked (MoonRoomTest follows it). No part of a
+// door takes a tap.
 TEST_F(HouseNavigation, ARoomTapOpensThatRoomsDoorWithItsSoundAsTheCharactersComeIn) {
   for (const char* f : {"DoorMoonOpen", "DoorCloverOpen", "DoorSunOpen", "DoorLeafOpen",
                         "DoorDiaOpen", "DoorDogOpen", "LadderUnLock", "CryptUnLock"})
@@ -203,9 +204,9 @@ TEST_F(HouseNavigation, ARoomTapOpensThatRoomsDoorWithItsSoundAsTheCharactersCom
     double soundAfter;
     const char* from;  // where the characters are before (nullptr: the Moon room, as at start)
   } cases[] = {
-      {"Clover", 0.1, nullptr}, {"Sun", 0.1, nullptr},   {"Leaf", 0.1, nullptr},
-      {"Dia", 0.1, nullptr},    {"Dog", 0.2, nullptr},   {"Yane", 0.1, nullptr},
-      {"Crypt", 0.1, nullptr},  {"Moon", 0.1, "Clover"},
+      {"Clover", 0.1, nullptr}, {"Sun", 0.1, nullptr},  {"Leaf", 0.1, nullptr},
+      {"Dia", 0.1, nullptr},    {"Dog", 0.2, nullptr},  {"Yane", 0.1, nullptr},
+      {"Crypt", 0.1, nullptr},  {"Sun", 0.1, "Clover"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.room);
@@ -214,9 +215,12 @@ TEST_F(HouseNavigation, ARoomTapOpensThatRoomsDoorWithItsSoundAsTheCharactersCom
     zoom_ = Find(kView)->GetComponent<Game_Zoom>();
     for (const char* room : kRooms) {
       SCOPED_TRACE(room);
-      EXPECT_EQ(animator(room)->currentState(), "Shut");
-      EXPECT_FLOAT_EQ(animator(room)->speed, 0);
-      EXPECT_FLOAT_EQ(leafWidth(room), 1);
+      const bool moon = room == std::string("Moon");
+      EXPECT_EQ(animator(room)->currentState(), moon ? "Opened" : "Shut");
+      if (!moon) {
+        EXPECT_FLOAT_EQ(animator(room)->speed, 0);
+      }
+      EXPECT_NEAR(leafWidth(room), moon ? 0.16f : 1, 1e-4);
     }
     if (c.from) {
       enter(c.from);
@@ -229,7 +233,9 @@ TEST_F(HouseNavigation, ARoomTapOpensThatRoomsDoorWithItsSoundAsTheCharactersCom
     EXPECT_EQ(animator(c.room)->currentState(), "Open");
     EXPECT_FLOAT_EQ(animator(c.room)->speed, 1);
     for (const char* room : kRooms) {
-      if (room == std::string(c.room) || (c.from && room == std::string(c.from))) continue;
+      if (room == std::string(c.room) || room == std::string("Moon") ||
+          (c.from && room == std::string(c.from)))
+        continue;
       EXPECT_FLOAT_EQ(animator(room)->speed, 0) << room;
     }
     d().Advance(c.soundAfter - 0.03);
@@ -364,19 +370,27 @@ TEST_F(HouseDrag, ADragOfMoreThanOneUnitIsNotATapOnTheRoomUnderTheFinger) {
 
 TEST_F(HouseDrag, TheViewStopsAtItsLimitsAndMovesBackAtOnce) {
   OpenScroll();
+  // The top of the footer and the bottom of the crypt, in world units.
+  auto edge = [&](const std::string& path, bool top) {
+    float y = top ? -1e9f : 1e9f;
+    for (const nw::Vec3& c : Find(path)->transform().GetWorldCorners())
+      y = top ? std::max(y, c.y) : std::min(y, c.y);
+    return y;
+  };
+  const float limit = edge("UI_F/SafeArea/Footer", true) - edge("Asset/HomeView/gr_Crypt", false);
+  ASSERT_GT(limit, 1.5f);
   // The view moves exactly with the finger.
+  DragUp(ScreenPoint(0.5f, 0.8f), 1);
+  EXPECT_NEAR(ViewWorldY(), 1, 0.05f);
+  // Up to where the crypt stands on the footer, and not a frame's move past it.
   DragUp(ScreenPoint(0.5f, 0.8f), 4);
-  EXPECT_NEAR(ViewWorldY(), 4, 0.05f);
-  DragUp(ScreenPoint(0.5f, 0.8f), 4);
-  EXPECT_GE(ViewWorldY(), 6.99f);
-  EXPECT_LT(ViewWorldY(), 7.15f) << "at most one frame's move past the limit";
-  const float top = ViewWorldY();
+  EXPECT_NEAR(ViewWorldY(), limit, 1e-3f);
+  EXPECT_NEAR(edge("Asset/HomeView/gr_Crypt", false), edge("UI_F/SafeArea/Footer", true), 1e-3f);
   DragUp(ScreenPoint(0.5f, 0.3f), -1.5f);
-  EXPECT_NEAR(ViewWorldY(), top - 1.5f, 0.05f);
+  EXPECT_NEAR(ViewWorldY(), limit - 1.5f, 0.05f);
   // And not below the house level.
   DragUp(ScreenPoint(0.5f, 0.1f), -8);
-  EXPECT_LE(ViewWorldY(), 0);
-  EXPECT_GT(ViewWorldY(), -0.25f);
+  EXPECT_NEAR(ViewWorldY(), 0, 1e-4f);
 }
 
 TEST_F(HouseDrag, ZoomedInTheViewCannotBeDragged) {

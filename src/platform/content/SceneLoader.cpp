@@ -194,9 +194,9 @@ Vec2 ReadVec2(const YAML::Node& n, LoadContext& ctx, Vec2 fallback) {
 
 void Resources::ApplyObjectKeys(const YAML::Node& n, GameObject& go, LoadContext& ctx,
                                 bool isPrefabUse) {
-  static const std::set<std::string> kKeys = {"name",     "active",   "tag",        "position",
-                                              "scale",    "rotation", "rect",       "components",
-                                              "children", "prefab",   "layoutIndex"};
+  static const std::set<std::string> kKeys = {"name",     "active",   "tag",         "position",
+                                              "scale",    "rotation", "rect",        "components",
+                                              "children", "prefab",   "layoutIndex", "overrides"};
   for (auto it = n.begin(); it != n.end(); ++it) {
     std::string key = it->first.as<std::string>("");
     if (!kKeys.count(key)) ctx.Error(it->first, "unknown object key '" + key + "'");
@@ -342,27 +342,66 @@ std::unique_ptr<GameObject> Resources::BuildObject(const YAML::Node& n, LoadCont
   }
   ApplyObjectKeys(n, *go, ctx, static_cast<bool>(Lookup(n, "prefab")));
   if (const YAML::Node comps = Lookup(n, "components")) AddComponents(comps, *go, ctx);
-  if (const YAML::Node kids = Lookup(n, "children")) {
-    if (!kids.IsSequence()) {
-      ctx.Error(kids, "children must be a list");
-    } else {
-      for (const YAML::Node& k : kids) {
-        auto child = BuildObject(k, ctx, depth + 1);
-        if (!child) continue;
-        child->parent_ = go.get();
-        if (go->transform().isRect() && !Lookup(k, "rect") && !Lookup(k, "prefab")) {
-          // Under a rectangle the child becomes one too; a `position` it was given is kept as
-          // its anchored position.
-          Transform& ct = child->transform();
-          Vec3 p = ct.localPosition();
-          ct.MakeRect();
-          ct.SetAnchoredPosition(p.xy());
-        }
-        go->children_.push_back(std::move(child));
-      }
-    }
+  if (const YAML::Node kids = Lookup(n, "children")) AddChildren(kids, *go, ctx, depth);
+  if (const YAML::Node over = Lookup(n, "overrides")) {
+    if (!Lookup(n, "prefab"))
+      ctx.Error(over, "'overrides' belongs to a prefab use");
+    else
+      ApplyOverrides(over, *go, ctx, depth);
   }
   return go;
+}
+
+void Resources::AddChildren(const YAML::Node& kids, GameObject& go, LoadContext& ctx, int depth) {
+  if (!kids.IsSequence()) {
+    ctx.Error(kids, "children must be a list");
+    return;
+  }
+  for (const YAML::Node& k : kids) {
+    auto child = BuildObject(k, ctx, depth + 1);
+    if (!child) continue;
+    child->parent_ = &go;
+    if (go.transform().isRect() && !Lookup(k, "rect") && !Lookup(k, "prefab")) {
+      // Under a rectangle the child becomes one too; a `position` it was given is kept as its
+      // anchored position.
+      Transform& ct = child->transform();
+      Vec3 p = ct.localPosition();
+      ct.MakeRect();
+      ct.SetAnchoredPosition(p.xy());
+    }
+    go.children_.push_back(std::move(child));
+  }
+}
+
+// `overrides` maps a path inside the prefab ("." its root, "Leaf/Symbol" a grandchild) to the
+// keys of an object: they set what they name on that object, its components' fields (matched by
+// type, in order, or added), and `children` are added after its own.
+void Resources::ApplyOverrides(const YAML::Node& over, GameObject& root, LoadContext& ctx,
+                               int depth) {
+  if (!over.IsMap()) {
+    ctx.Error(over, "overrides must map paths inside the prefab to object keys");
+    return;
+  }
+  for (auto it = over.begin(); it != over.end(); ++it) {
+    std::string path;
+    FieldCodec<std::string>::Read(it->first, path, ctx);
+    GameObject* target = path == "." ? &root : root.Find(path);
+    if (!target) {
+      ctx.Error(it->first, "the prefab has no object at '" + path + "'");
+      continue;
+    }
+    const YAML::Node keys = it->second;
+    if (!keys.IsMap()) {
+      ctx.Error(keys, "an override is a map of object keys");
+      continue;
+    }
+    for (const char* key : {"prefab", "overrides"})
+      if (Lookup(keys, key))
+        ctx.Error(Lookup(keys, key), std::string("an override has no '") + key + "'");
+    ApplyObjectKeys(keys, *target, ctx, true);
+    if (const YAML::Node comps = Lookup(keys, "components")) AddComponents(comps, *target, ctx);
+    if (const YAML::Node kids = Lookup(keys, "children")) AddChildren(kids, *target, ctx, depth);
+  }
 }
 
 bool Resources::Resolve(LoadContext& ctx, const std::vector<std::unique_ptr<GameObject>>& roots,

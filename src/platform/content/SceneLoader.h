@@ -9,6 +9,13 @@
 //           components:
 //             - {type: Text, text: "タイトル", fontSize: 28, alignment: MiddleCenter}
 //         - {name: Box, prefab: "UI_Zoom/Box", position: [0, 40]}
+//         - name: Key                # a prefab use can change what is inside the prefab
+//           prefab: "Game/ItemCloseUp"
+//           components: [{type: Image, color: "#FFFFFF80"}]   # fields of the root's components
+//           overrides:               # path inside the prefab -> object keys
+//             Picture: {components: [{type: Image, sprite: "items/Key_Moon"}]}
+//             Frame/Badge: {active: false}
+//             Frame: {children: [{name: Extra}]}                 # children are added
 //
 // A prefab (content/prefabs/<Path>.yaml) holds one object under `object:`. Object references
 // are paths from a root object of the same file, else from a root of the running world.
@@ -64,6 +71,8 @@ class Resources {
                                               const YAML::Node& at);
   void ApplyObjectKeys(const YAML::Node& n, GameObject& go, LoadContext& ctx, bool isPrefabUse);
   void AddComponents(const YAML::Node& list, GameObject& go, LoadContext& ctx);
+  void AddChildren(const YAML::Node& list, GameObject& go, LoadContext& ctx, int depth);
+  void ApplyOverrides(const YAML::Node& map, GameObject& root, LoadContext& ctx, int depth);
   bool Resolve(LoadContext& ctx, const std::vector<std::unique_ptr<GameObject>>& roots,
                GameObject* parent);
   const YAML::Node* LoadFile(const std::string& path, std::string* error);

@@ -26,7 +26,7 @@ nw::CanvasGroup* Group(nw::GameObject* go) {
 // The diary popup of the game screen, over the close-ups.
 constexpr const char* kDiaryPopup = "Pop/Pop_diary";
 
-const char* const kDiaryRead[] = {"DiaryReedA", "DiaryReedB", "DiaryReedC"};
+constexpr names::Speech kDiaryRead[] = {"DiaryReedA", "DiaryReedB", "DiaryReedC"};
 const char* const kDiaryFirstWords[] = {"これは、\n住んでいる人の日記かな？",
                                         "新しく日記が増えてる？", "また日記が更新されてる..."};
 
@@ -336,8 +336,8 @@ void Obj_Clover_PC_Desktop::Reflect(nw::Reflector& r) {
 void Obj_Clover_PC_Desktop::OnEnable() {
   if (Speak("DiaryReedA")) Show(oBtnDiaryA_Batch, false);
   const struct {
-    const char* unlock;
-    const char* read;
+    names::Story unlock;
+    names::Speech read;
     const nw::Ref<nw::GameObject>& icon;
     const nw::Ref<nw::GameObject>& badge;
   } later[] = {{"InuUnLock", "DiaryReedB", oBtnDiaryB, oBtnDiaryB_Batch},

@@ -195,6 +195,8 @@ void Obj_MoonDoor::Reflect(nw::Reflector& r) {
   r.Field("UnLockItem", UnLockItem);
   r.Field("ac_NextStage", ac_NextStage);
   r.Field("ac_Lock", ac_Lock);
+  r.Field("aDoor", aDoor);
+  r.Field("ac_DoorOpen", ac_DoorOpen);
   r.Field("go_Gacha", go_Gacha);
   r.Field("NowWord", NowWord);
   r.Field("BackActionWait", BackActionWait);
@@ -206,7 +208,12 @@ void Obj_MoonDoor::Awake() {
 }
 
 void Obj_MoonDoor::Start() {
-  if (Story(StoryName)) gameObject().SetActive(false);
+  if (!Story(StoryName)) return;
+  if (aDoor) {
+    aDoor->speed = 1;
+    aDoor->Play("Opened");
+  }
+  gameObject().SetActive(false);
 }
 
 void Obj_MoonDoor::Update() {
@@ -264,6 +271,11 @@ void Obj_MoonDoor::BackAction() {
 }
 
 nw::Co Obj_MoonDoor::Opening() {
+  if (aDoor) {
+    aDoor->speed = 1;
+    aDoor->Play("SwingOpen");
+    Sound(ac_DoorOpen);
+  }
   for (nw::GameObject* filter : world().FindGameObjectsWithTag("Lock_Filter"))
     if (auto* f = filter->GetComponent<Game_Lock_Filter>()) f->DoorDisplay();
   if (Game_Zoom* zoom = Game_Zoom::Find(world())) zoom->ZoomResetHome(1.5f);

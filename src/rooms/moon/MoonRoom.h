@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Names.h"
+#include "platform/anim/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Coroutine.h"
@@ -78,6 +79,10 @@ class Obj_MoonDoor : public nw::Component {
   std::string StoryName = names::Story("DoorMoonOpen").str();
   std::string UnLockItem = names::Item("Key_Moon").str();
   nw::SoundClip ac_NextStage, ac_Lock;
+  // The door itself (optional): it swings open as the house opens and then stands open, seen so
+  // from the house and from inside the room alike.
+  nw::Ref<nw::Animator> aDoor;
+  nw::SoundClip ac_DoorOpen;
   nw::Ref<nw::GameObject> go_Gacha;
   int NowWord = 0;
   bool BackActionWait = false;

@@ -9,6 +9,7 @@
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "core/Names.h"
 #include "game/GameSceneSupport.h"
 #include "game/Game_Pop_Look.h"
 #include "game/PopContents.h"
@@ -70,10 +71,10 @@ class CloverRoomTest : public nwtest::GameSceneTest {
     for (int n = 1; n <= 12; ++n) CloverSwitch(n) = false;
   }
   M_Data& data() { return *M_Data::instance; }
-  bool Story(const std::string& f) { return M_Data::StoryFlag(f); }
-  bool Speak(const std::string& f) { return M_Data::SpeakFlag(f); }
-  void Flags(const std::vector<std::string>& names) {
-    for (const auto& n : names) data().Save_Story_UnLock(n);
+  bool Story(names::Story f) { return M_Data::StoryFlag(f); }
+  bool Speak(names::Speech f) { return M_Data::SpeakFlag(f); }
+  void Flags(const std::vector<names::Story>& flags) {
+    for (names::Story f : flags) data().Save_Story_UnLock(f);
   }
   // The game scene again, on the flags saved so far.
   void Reload() {
@@ -162,7 +163,7 @@ TEST_F(CloverRoomTest, AFifthDigitBeforeTheCheckReplacesTheLastBox) {
 
 TEST_F(CloverRoomTest, TheRoomShowsTheScreenAndTheDrawerLockByTheFlags) {
   const struct {
-    std::vector<std::string> flags;
+    std::vector<names::Story> flags;
     bool desktop, lock;
   } cases[] = {{{}, false, true}, {{"PcLogin"}, true, true}, {{"PCDrawerUnLock"}, false, false}};
   for (const auto& c : cases) {
@@ -180,7 +181,8 @@ TEST_F(CloverRoomTest, TheRoomShowsTheScreenAndTheDrawerLockByTheFlags) {
 // badge stays until its entry has been read.
 TEST_F(CloverRoomTest, TheDesktopListsTheDiaryEntriesOfTheStoryWithTheirBadges) {
   const struct {
-    std::vector<std::string> story, read;
+    std::vector<names::Story> story;
+    std::vector<names::Speech> read;
     bool b, c, badgeA, badgeB, badgeC;
   } cases[] = {
       {{}, {}, false, false, true, false, false},
@@ -202,7 +204,7 @@ TEST_F(CloverRoomTest, TheDesktopListsTheDiaryEntriesOfTheStoryWithTheirBadges) 
     data().Data_Speak_UnLock({});
     Flags(c.story);
     Flags({"PcLogin"});
-    for (const auto& r : c.read) data().Save_Speak_UnLock(r);
+    for (names::Speech r : c.read) data().Save_Speak_UnLock(r);
     Reload();
     OpenCloseUp("Clover_PC");
     EXPECT_TRUE(d().IsActive(kDesktop + "/DiaryA"));

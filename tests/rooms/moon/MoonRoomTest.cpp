@@ -344,4 +344,36 @@ TEST_F(MoonDoorInTheHouse, TheKeyOpensItAndTheHouseBeyondInItsOrder) {
   EXPECT_FLOAT_EQ(d().Find(kGacha)->transform().localPosition().x, 0);
 }
 
+// One door, one look: once unlocked it swings open and stands open, from the house and from
+// inside the room, also while the characters come in by it and on every later start.
+TEST_F(MoonDoorInTheHouse, TheOpenedDoorStandsOpenInTheHouseAndInTheRoom) {
+  const std::string leaf = kMoon + "/Door/Leaf";
+  auto leafWidth = [&] { return d().Find(leaf)->transform().localScale().x; };
+  d().Advance(1);
+  EXPECT_FLOAT_EQ(leafWidth(), 1) << "shut while locked";
+  M_Data::instance->Save_BagItem(0, "Key_Moon");
+  Game_Event::instance->BagItemReload();
+  ASSERT_TRUE(d().Tap(kMoon));
+  d().Advance(2);
+  ASSERT_TRUE(d().Tap("UI_F/SafeArea/Footer/FooterBer/gr_ItemPanel/Slot_0/btn_Item"));
+  ASSERT_TRUE(d().Tap(kMoon + "/btn_Door"));
+  nwtest::ReadWordsToTheirClose(d());
+  d().Advance(2);
+  EXPECT_NEAR(leafWidth(), 0.16, 0.01) << "open in the house view";
+  d().Advance(3);
+  nwtest::ReadWordsToTheirClose(d());
+  d().Advance(1);
+  ASSERT_TRUE(d().Tap(kMoon));
+  for (int i = 0; i < 6; ++i) {
+    d().Advance(0.5);
+    EXPECT_NEAR(leafWidth(), 0.16, 0.01) << "open in the room view, " << i * 0.5 << " s in";
+  }
+  ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d()));
+  d().Advance(0.5);
+  EXPECT_NEAR(leafWidth(), 0.16, 0.01) << "open after a restart";
+  ASSERT_TRUE(d().Tap(kMoon));
+  d().Advance(3);
+  EXPECT_NEAR(leafWidth(), 0.16, 0.01) << "and in the room after a restart";
+}
+
 }  // namespace
