@@ -42,7 +42,7 @@ class HeadlessPort : public ScriptPort {
   void PointerMove(Vec2 px) override { world_.events().PointerMove(px); }
   void PointerUp(Vec2 px) override { world_.events().PointerUp(px); }
   bool SaveShot(const std::string& path) override {
-    return CaptureScreen(world_, world_.screenWidth(), world_.screenHeight(), path);
+    return capture_.Save(world_, world_.screenWidth(), world_.screenHeight(), path);
   }
   float PixelsPerPoint() const override {
     return static_cast<float>(world_.screenWidth()) / static_cast<float>(pointsWide_);
@@ -51,6 +51,7 @@ class HeadlessPort : public ScriptPort {
  private:
   World& world_;
   int pointsWide_;
+  ScreenCapture capture_;
 };
 
 }  // namespace

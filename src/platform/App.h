@@ -81,6 +81,21 @@ int RunWindowed(App& app);
 void ShowStartMessage(App& app, const std::string& text);
 bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& pngPath);
 
+// Headless captures one after another (a script's shots): one software renderer and its
+// pictures are kept from shot to shot while the size stays, so a shot rasterises only what is new.
+class ScreenCapture {
+ public:
+  ScreenCapture();
+  ~ScreenCapture();
+  ScreenCapture(const ScreenCapture&) = delete;
+  ScreenCapture& operator=(const ScreenCapture&) = delete;
+  bool Save(World& world, int widthPx, int heightPx, const std::string& pngPath);
+
+ private:
+  struct Canvas;
+  std::unique_ptr<Canvas> canvas_;
+};
+
 // The platform's per-user data folder for the game ($XDG_DATA_HOME/nookwell or ~/.local/share).
 std::string DefaultSaveDir();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -404,6 +405,21 @@ TEST_F(CapsuleGameScreenTest, TheCapsuleButtonWearsABadgeUntilTheNewestSeriesIsA
     Reload();
     EXPECT_EQ(d().IsActive(kBadge), c.badge);
   }
+}
+
+TEST_F(CapsuleGameScreenTest, TheCapsulePanelCountsDownTheFreeDrawsRest) {
+  const std::string timer = "UI_F/SafeArea/Footer/FooterBer/gr_GachaPanel/go_Gacha/FreeTimer/Text";
+  M_Data::instance->Save_TimerList("Gacha_Free", nw::Now() + std::chrono::seconds(100));
+  Reload();
+  ASSERT_TRUE(d().Tap("UI_F/SafeArea/Footer/btn_Switch"));  // the capsule panel comes up
+  d().Advance(0.5);
+  EXPECT_TRUE(d().IsActive(timer));
+  EXPECT_EQ(d().TextOf(timer), "1:39");
+  if (const char* dir = std::getenv("NW_SHOT_DIR"))
+    nw::CaptureScreen(d().world(), d().world().screenWidth(), d().world().screenHeight(),
+                      std::string(dir) + "/capsule_panel_timer.png");
+  d().Advance(100);
+  EXPECT_FALSE(d().IsActive(timer)) << "gone once the free draw is back";
 }
 
 }  // namespace

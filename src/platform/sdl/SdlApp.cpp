@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "platform/App.h"
 #include "platform/Script.h"
@@ -13,6 +14,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/Log.h"
+#include "platform/ui/FrameRecorder.h"
 #include "platform/ui/UI.h"
 
 namespace nw {
@@ -143,6 +145,8 @@ int RunWindowed(App& app) {
   World& world = app.world();
   {
     SdlRenderer renderer(sdl, world.resources().contentDir(), DefaultIconDir());
+    renderer.RasteriseInBackground();
+    FrameRecorder recorder(renderer);
     IRenderer* previous = world.renderer();
     world.SetRenderer(&renderer);
     WindowState state;
@@ -162,14 +166,21 @@ int RunWindowed(App& app) {
       SDL_GetRendererOutputSize(sdl, &outW, &outH);
       state.area = GameArea(outW, outH);
       pointer.SetGeometry(winW, winH, outW, outH, state.area);
+      // The window shown anew (uncovered, resized) must be drawn even if the game is still.
+      bool redraw = false;
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+            e.type == SDL_RENDER_DEVICE_RESET)
+          redraw = true;
         pointer.Handle(e, world.events());
       }
       if (!open) break;
-      if (state.area.w != world.screenWidth() || state.area.h != world.screenHeight())
+      if (state.area.w != world.screenWidth() || state.area.h != world.screenHeight()) {
         world.SetScreenSize(state.area.w, state.area.h);
+        redraw = true;
+      }
       renderer.SetViewport(state.area, kBars);
       renderer.SetUnitScale(static_cast<float>(state.area.w) / kCanvasWidth);
 
@@ -178,25 +189,35 @@ int RunWindowed(App& app) {
       last = now;
       const bool scripted = script && !script->done();
       world.Step(scripted ? kScriptStep : std::min(dt, kMaxDelta));
-      RenderWorld(world, renderer);
-      if (scripted) {
-        script->Frame(world, scriptPort);
-        if (script->quitAsked()) app.Quit();
-      }
-
       if (!options.screenshot.empty() && !shotTaken &&
           world.time().unscaledTime >= options.screenshotAt) {
         shotTaken = true;
         state.pendingShot = options.screenshot;
       }
+      // The frame is written down first; only a frame that differs from the one on the screen
+      // is drawn and shown. A script may read the screen after any frame, so it draws them all.
+      RenderWorld(world, recorder);
+      redraw = renderer.TakeUpPictures() || redraw || !recorder.LooksAsShown() || scripted ||
+               !state.pendingShot.empty();
+      if (redraw) recorder.Replay();
+      if (scripted) {
+        script->Frame(world, scriptPort);
+        if (script->quitAsked()) app.Quit();
+      }
       if (!state.pendingShot.empty()) {
         SaveArea(sdl, state.area, state.pendingShot);
         state.pendingShot.clear();
       }
-      SDL_RenderPresent(sdl);
+      if (redraw) SDL_RenderPresent(sdl);
       if (options.runSeconds > 0 && world.time().unscaledTime >= options.runSeconds) break;
       Uint32 spent = SDL_GetTicks() - frameStart;
-      if (spent < kFrameMs) SDL_Delay(kFrameMs - spent);
+      // Drawn or not, a frame lasts the display's frame; a still one wakes early for input.
+      if (spent < kFrameMs) {
+        if (redraw)
+          SDL_Delay(kFrameMs - spent);
+        else
+          SDL_WaitEventTimeout(nullptr, static_cast<int>(kFrameMs - spent));
+      }
     }
     g_window = nullptr;
     world.SetRenderer(previous);
@@ -207,33 +228,57 @@ int RunWindowed(App& app) {
   return 0;
 }
 
-bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& pngPath) {
-  if (widthPx <= 0 || heightPx <= 0) return false;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!sdl) {
-    LogError(std::string("screenshot: no software renderer: ") + SDL_GetError());
+struct ScreenCapture::Canvas {
+  Canvas(int w, int h, const std::string& contentDir) : width(w), height(h), content(contentDir) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+      LogError(std::string("screenshot: no software renderer: ") + SDL_GetError());
+      return;
+    }
+    renderer = std::make_unique<SdlRenderer>(sdl, contentDir, DefaultIconDir());
+    renderer->SetUnitScale(static_cast<float>(w) / kCanvasWidth);
+    renderer->DrawOneFrame();
+  }
+  ~Canvas() {
+    renderer.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+  }
+  int width, height;
+  std::string content;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
+};
+
+ScreenCapture::ScreenCapture() = default;
+ScreenCapture::~ScreenCapture() = default;
+
+bool ScreenCapture::Save(World& world, int widthPx, int heightPx, const std::string& pngPath) {
+  if (widthPx <= 0 || heightPx <= 0) return false;
+  const std::string& content = world.resources().contentDir();
+  if (!canvas_ || canvas_->width != widthPx || canvas_->height != heightPx ||
+      canvas_->content != content)
+    canvas_ = std::make_unique<Canvas>(widthPx, heightPx, content);
+  if (!canvas_->renderer) {
+    canvas_.reset();
     return false;
   }
-  {
-    SdlRenderer renderer(sdl, world.resources().contentDir(), DefaultIconDir());
-    renderer.SetUnitScale(static_cast<float>(widthPx) / kCanvasWidth);
-    renderer.DrawOneFrame();
-    IRenderer* previous = world.renderer();
-    const int oldW = world.screenWidth(), oldH = world.screenHeight();
-    world.SetRenderer(&renderer);
-    if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(widthPx, heightPx);
-    RenderWorld(world, renderer);
-    SDL_RenderFlush(sdl);
-    if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(oldW, oldH);
-    world.SetRenderer(previous);
-  }
-  SDL_DestroyRenderer(sdl);
-  bool ok = SavePng(surface, pngPath);
-  SDL_FreeSurface(surface);
-  return ok;
+  SdlRenderer& renderer = *canvas_->renderer;
+  IRenderer* previous = world.renderer();
+  const int oldW = world.screenWidth(), oldH = world.screenHeight();
+  world.SetRenderer(&renderer);
+  if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(widthPx, heightPx);
+  RenderWorld(world, renderer);
+  SDL_RenderFlush(canvas_->sdl);
+  if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(oldW, oldH);
+  world.SetRenderer(previous);
+  return SavePng(canvas_->surface, pngPath);
+}
+
+bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& pngPath) {
+  return ScreenCapture().Save(world, widthPx, heightPx, pngPath);
 }
 
 bool SaveScreenshot(const std::string& path) {

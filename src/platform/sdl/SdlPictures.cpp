@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "platform/services/Log.h"
 
@@ -21,6 +25,10 @@ constexpr int kMaxSide = 4096;    // longest side of a rasterised picture
 constexpr int kSettleFrames = 3;  // a new size must stay this long before it is rasterised
 constexpr int kRastersPerPicture = 3;
 constexpr long kUnusedFrames = 600;  // about ten seconds
+constexpr int kQuickSide = 128;      // a first sight's raster while the sharp one is made
+constexpr int kWorkers = 2;
+constexpr size_t kUploadBytesPerFrame = 8u << 20;  // textures taken up in one frame
+constexpr size_t kDefaultBudget = 64u << 20;       // picture textures kept, in bytes
 constexpr const char* kIconPrefix = "icon:";
 
 bool SafeName(const std::string& n) {
@@ -54,7 +62,98 @@ bool ParseLength(const std::string& v, float& out) {
   return true;
 }
 
+SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return surface;
+}
+
 }  // namespace
+
+// Rasterises SVGs on a few threads (each rasterisation has its own parser and rasteriser, so
+// they run side by side). A result names its picture and size; the cache matches it up when it
+// takes it.
+class PictureCache::Workers {
+ public:
+  struct Job {
+    std::string name;
+    int bucket, w, h;
+    std::shared_ptr<const std::string> svg;
+  };
+  struct Done {
+    std::string name;
+    int bucket;
+    SDL_Surface* surface;
+  };
+
+  Workers() {
+    for (int i = 0; i < kWorkers; ++i) threads_.emplace_back([this] { Run(); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+    for (auto& d : done_) SDL_FreeSurface(d.surface);
+  }
+  void Push(Job job) {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+  // The finished results, oldest first, up to `maxBytes` of pixels (at least one).
+  std::vector<Done> Take(size_t maxBytes) {
+    std::lock_guard lock(mutex_);
+    std::vector<Done> out;
+    size_t bytes = 0;
+    while (!done_.empty() && (out.empty() || bytes < maxBytes)) {
+      Done& d = done_.front();
+      bytes += d.surface ? static_cast<size_t>(d.surface->pitch) * d.surface->h : 0;
+      out.push_back(d);
+      done_.pop_front();
+    }
+    return out;
+  }
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+        ++busy_;
+      }
+      SDL_Surface* surface = RasteriseSvg(*job.svg, job.w, job.h);
+      {
+        std::lock_guard lock(mutex_);
+        done_.push_back({std::move(job.name), job.bucket, surface});
+        --busy_;
+      }
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Job> jobs_;
+  std::deque<Done> done_;
+  int busy_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
 
 Vec2 SvgNaturalSize(const std::string& text) {
   // Comments may mention the element, so they go first.
@@ -125,11 +224,52 @@ PictureCache::PictureCache(SDL_Renderer* renderer, std::string contentDir, std::
     : renderer_(renderer),
       contentDir_(std::move(contentDir)),
       iconDir_(std::move(iconDir)),
-      stats_(stats) {}
+      stats_(stats),
+      budget_(kDefaultBudget) {}
 
 PictureCache::~PictureCache() {
+  workers_.reset();
   for (auto& [name, p] : pictures_)
     for (auto& r : p.rasters) SDL_DestroyTexture(r.texture);
+}
+
+void PictureCache::SetBackground(bool on) {
+  if (on && !workers_) workers_ = std::make_unique<Workers>();
+  if (!on && workers_) {
+    Settle(0);
+    workers_.reset();
+  }
+}
+
+int PictureCache::Upload(long frame) {
+  int taken = 0;
+  if (workers_) {
+    for (auto& done : workers_->Take(kUploadBytesPerFrame)) {
+      auto it = pictures_.find(done.name);
+      Picture* p = it == pictures_.end() ? nullptr : &it->second;
+      // The picture may have failed meanwhile and started again without this size.
+      if (!p || std::erase(p->pending, done.bucket) == 0 || !done.surface) {
+        if (p && !done.surface)
+          LogWarning("picture cannot be rasterised: \"" + done.name + "\": " + SDL_GetError());
+        SDL_FreeSurface(done.surface);
+        continue;
+      }
+      if (Keep(done.name, *p, done.bucket, done.surface, frame)) ++taken;
+    }
+  }
+  KeepWithinBudget(frame);
+  return taken;
+}
+
+void PictureCache::Settle(long frame) {
+  if (!workers_) return;
+  workers_->WaitIdle();
+  for (;;) {
+    bool any = false;
+    for (auto& [name, p] : pictures_) any = any || !p.pending.empty();
+    if (!any) break;
+    Upload(frame);
+  }
 }
 
 PictureCache::Picture& PictureCache::Lookup(const std::string& name) {
@@ -172,7 +312,7 @@ bool PictureCache::Load(const std::string& name, Picture& p) {
       LogWarning("picture has no size (width/height or viewBox): " + path);
       return false;
     }
-    p.svgText = std::move(data);
+    p.svgText = std::make_shared<const std::string>(std::move(data));
     p.exists = true;
     return true;
   }
@@ -188,7 +328,9 @@ bool PictureCache::Load(const std::string& name, Picture& p) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   ++stats_.rasterised;
-  p.rasters.push_back({0, tex, 0});
+  const size_t bytes = static_cast<size_t>(p.size.x * p.size.y * 4);
+  textureBytes_ += bytes;
+  p.rasters.push_back({0, tex, 0, bytes});
   p.exists = true;
   return true;
 }
@@ -216,42 +358,73 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
     p.rasters.front().lastUsed = frame;
     return p.rasters.front().texture;
   }
+  // Never sharper than the screen can show: a picture drawn past the screen's edges is only
+  // partly seen.
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const int screenSide = std::max(outW, outH) * 5 / 4;
   float longer = std::max(p.size.x, p.size.y);
-  int bucket = std::min(RasterBucket(longer * scale), kMaxSide);
+  int bucket = std::min({RasterBucket(longer * scale), kMaxSide,
+                         screenSide > 0 ? RasterBucket(static_cast<float>(screenSide)) : kMaxSide});
   int settled = SettledFrames(p, bucket, frame);
-  Raster *exact = nullptr, *above = nullptr, *largest = nullptr;
+  Raster *exact = nullptr, *above = nullptr, *below = nullptr;
   for (auto& r : p.rasters) {
     if (r.bucket == bucket) exact = &r;
     if (r.bucket > bucket && (!above || r.bucket < above->bucket)) above = &r;
-    if (!largest || r.bucket > largest->bucket) largest = &r;
+    if (r.bucket < bucket && (!below || r.bucket > below->bucket)) below = &r;
   }
   if (exact) {
     exact->lastUsed = frame;
     return exact->texture;
   }
+  Raster* stand = above ? above : below;
   // While a picture is being scaled by a tween, a texture of a nearby size stands in; once the
   // size stays put, the picture is rasterised for it.
-  if (standIns_ && largest && settled < kSettleFrames) {
-    Raster* stand = above ? above : largest;
+  if (standIns_ && stand && settled < kSettleFrames) {
     stand->lastUsed = frame;
     return stand->texture;
   }
-  return Rasterise(name, p, bucket, frame);
+  if (!standIns_ || !workers_) return Rasterise(name, p, bucket, frame);
+  if (!stand && bucket <= kQuickSide) return Rasterise(name, p, bucket, frame);
+  if (std::find(p.pending.begin(), p.pending.end(), bucket) == p.pending.end())
+    Ask(name, p, bucket);
+  if (stand) {
+    stand->lastUsed = frame;
+    return stand->texture;
+  }
+  return Rasterise(name, p, kQuickSide, frame);
+}
+
+void PictureCache::Ask(const std::string& name, Picture& p, int bucket) {
+  float s = bucket / std::max(p.size.x, p.size.y);
+  int w = std::max(1, static_cast<int>(std::ceil(p.size.x * s - 1e-3f)));
+  int h = std::max(1, static_cast<int>(std::ceil(p.size.y * s - 1e-3f)));
+  p.pending.push_back(bucket);
+  workers_->Push({name, bucket, w, h, p.svgText});
 }
 
 SDL_Texture* PictureCache::Rasterise(const std::string& name, Picture& p, int bucket, long frame) {
   float s = bucket / std::max(p.size.x, p.size.y);
   int w = std::max(1, static_cast<int>(std::ceil(p.size.x * s - 1e-3f)));
   int h = std::max(1, static_cast<int>(std::ceil(p.size.y * s - 1e-3f)));
-  SDL_RWops* rw = SDL_RWFromConstMem(p.svgText.data(), static_cast<int>(p.svgText.size()));
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  SDL_Surface* surface = RasteriseSvg(*p.svgText, w, h);
+  if (!surface) {
+    LogWarning("picture cannot be rasterised: \"" + name + "\": " + SDL_GetError());
+    Forget(p);
+    return nullptr;
+  }
+  return Keep(name, p, bucket, surface, frame);
+}
+
+// Makes a texture of a rasterised surface (and frees the surface).
+SDL_Texture* PictureCache::Keep(const std::string& name, Picture& p, int bucket,
+                                SDL_Surface* surface, long frame) {
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  const size_t bytes = static_cast<size_t>(surface->w) * surface->h * 4;
   SDL_FreeSurface(surface);
   if (!tex) {
     LogWarning("picture cannot be rasterised: \"" + name + "\": " + SDL_GetError());
-    for (auto& r : p.rasters) SDL_DestroyTexture(r.texture);
-    p = Picture{};
+    Forget(p);
     return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -261,10 +434,46 @@ SDL_Texture* PictureCache::Rasterise(const std::string& name, Picture& p, int bu
     auto oldest = std::min_element(p.rasters.begin(), p.rasters.end(),
                                    [](auto& a, auto& b) { return a.lastUsed < b.lastUsed; });
     SDL_DestroyTexture(oldest->texture);
+    textureBytes_ -= oldest->bytes;
     p.rasters.erase(oldest);
   }
-  p.rasters.push_back({bucket, tex, frame});
+  textureBytes_ += bytes;
+  p.rasters.push_back({bucket, tex, frame, bytes});
+  KeepWithinBudget(frame);
   return tex;
+}
+
+// A picture that cannot be rasterised draws nothing from then on.
+void PictureCache::Forget(Picture& p) {
+  for (auto& r : p.rasters) {
+    SDL_DestroyTexture(r.texture);
+    textureBytes_ -= r.bytes;
+  }
+  p = Picture{};
+}
+
+// Over the budget, the least recently drawn SVG textures go (never one drawn this frame, and
+// never a PNG, which has no other copy).
+void PictureCache::KeepWithinBudget(long frame) {
+  while (textureBytes_ > budget_) {
+    Picture* from = nullptr;
+    size_t index = 0;
+    for (auto& [name, p] : pictures_) {
+      if (!p.svg) continue;
+      for (size_t i = 0; i < p.rasters.size(); ++i) {
+        const Raster& r = p.rasters[i];
+        if (r.lastUsed >= frame) continue;
+        if (!from || r.lastUsed < from->rasters[index].lastUsed) {
+          from = &p;
+          index = i;
+        }
+      }
+    }
+    if (!from) return;
+    SDL_DestroyTexture(from->rasters[index].texture);
+    textureBytes_ -= from->rasters[index].bytes;
+    from->rasters.erase(from->rasters.begin() + static_cast<long>(index));
+  }
 }
 
 void PictureCache::Trim(long frame) {
@@ -274,6 +483,7 @@ void PictureCache::Trim(long frame) {
     std::erase_if(p.rasters, [&](const Raster& r) {
       if (r.lastUsed >= frame - kUnusedFrames) return false;
       SDL_DestroyTexture(r.texture);
+      textureBytes_ -= r.bytes;
       return true;
     });
   }

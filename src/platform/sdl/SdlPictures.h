@@ -2,9 +2,16 @@
 // ("icon:<name>") extracted at build time. An SVG is rasterised at the size it is drawn on
 // screen, rounded up to a size step, and kept as a texture, so a steady picture is rasterised
 // once and a small size change does not rasterise it again.
+//
+// In the window, sharp sizes are rasterised on worker threads and taken up as textures a few per
+// frame, so no frame waits for an SVG: meanwhile the nearest size already made stands in (a
+// picture seen for the first time gets a quick small raster at once). Textures are kept within a
+// memory budget, the least recently drawn going first.
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,12 +57,24 @@ class PictureCache {
   // Off for a cache that draws one frame only (a capture): each picture is rasterised for the
   // size it is drawn at once, as no later frame would bring the sharp texture.
   void SetStandIns(bool on) { standIns_ = on; }
+  // On for the window: sharp sizes come from worker threads (see above).
+  void SetBackground(bool on);
+  // Takes up finished background rasterisations as textures, at most a frame's budget of them,
+  // and keeps the textures within the memory budget. Called once a frame, before drawing.
+  // Returns how many textures came.
+  int Upload(long frame);
+  // Waits until every background rasterisation asked for so far has been taken up (tests).
+  void Settle(long frame);
+  // Bytes held in picture textures.
+  size_t TextureBytes() const { return textureBytes_; }
+  void SetTextureBudget(size_t bytes) { budget_ = bytes; }
 
  private:
   struct Raster {
     int bucket = 0;  // longer side in pixels (0: a PNG at its own size)
     SDL_Texture* texture = nullptr;
     long lastUsed = 0;
+    size_t bytes = 0;
   };
   struct Request {
     int bucket = 0;
@@ -65,21 +84,31 @@ class PictureCache {
     bool exists = false;
     bool svg = false;
     Vec2 size;
-    std::string svgText;
+    std::shared_ptr<const std::string> svgText;  // shared with the workers
     std::vector<Raster> rasters;
     std::vector<Request> requests;
+    std::vector<int> pending;  // sizes on the workers
   };
+  class Workers;
 
   Picture& Lookup(const std::string& name);
   bool Load(const std::string& name, Picture& p);
   SDL_Texture* Rasterise(const std::string& name, Picture& p, int bucket, long frame);
+  SDL_Texture* Keep(const std::string& name, Picture& p, int bucket, SDL_Surface* surface,
+                    long frame);
+  void Forget(Picture& p);
+  void Ask(const std::string& name, Picture& p, int bucket);
   int SettledFrames(Picture& p, int bucket, long frame);
+  void KeepWithinBudget(long frame);
 
   SDL_Renderer* renderer_;
   std::string contentDir_, iconDir_;
   RenderStats& stats_;
   std::unordered_map<std::string, Picture> pictures_;
   bool standIns_ = true;
+  std::unique_ptr<Workers> workers_;
+  size_t textureBytes_ = 0;
+  size_t budget_;
 };
 
 }  // namespace nw

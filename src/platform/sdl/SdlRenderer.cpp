@@ -35,6 +35,7 @@ void SdlRenderer::SetViewport(const SDL_Rect& area, Color bars) {
 
 void SdlRenderer::BeginFrame(Color clear) {
   ++frame_;
+  pictures_.Upload(frame_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

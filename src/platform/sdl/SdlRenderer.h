@@ -29,6 +29,11 @@ class SdlRenderer : public IRenderer {
   // For a renderer that draws a single frame (a capture): pictures come out sharp at once,
   // where a window lets a passing size use a nearby texture for a few frames.
   void DrawOneFrame() { pictures_.SetStandIns(false); }
+  // For the window: sharp pictures are rasterised on worker threads (see PictureCache).
+  void RasteriseInBackground() { pictures_.SetBackground(true); }
+  // Takes up the pictures the workers have finished; true when any came, so the screen is out of
+  // date even if the game draws the same as before.
+  bool TakeUpPictures() { return pictures_.Upload(frame_) > 0; }
 
   void BeginFrame(Color clear) override;
   void DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
@@ -40,6 +45,7 @@ class SdlRenderer : public IRenderer {
 
   const RenderStats& stats() const { return stats_; }
   TextPainter& text() { return text_; }
+  PictureCache& pictures() { return pictures_; }
   SDL_Renderer* sdl() const { return renderer_; }
 
  private:

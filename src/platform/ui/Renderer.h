@@ -33,6 +33,7 @@ struct TextDraw {
   int visibleChars = -1;  // characters revealed so far by typing; -1 all
   float lineSpacing = 1;
   bool wrap = true;
+  bool operator==(const TextDraw&) const = default;
 };
 
 class IRenderer {

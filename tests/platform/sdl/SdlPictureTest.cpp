@@ -57,6 +57,15 @@ void ExpectColour(uint32_t pixel, int r, int g, int b, const std::string& where)
   EXPECT_NEAR(Blue(pixel), b, 3) << where;
 }
 
+// One frame of "halves" drawn `width` wide; returns the pictures rasterised so far.
+long DrawHalves(SoftCanvas& canvas, float width) {
+  canvas.renderer().BeginFrame(nw::Color::Black());
+  canvas.renderer().DrawPicture("halves", Box(0, 0, width, width / 2), nw::Color::White(), false,
+                                nullptr, {0, 0, 1, 1});
+  canvas.renderer().EndFrame();
+  return canvas.stats().rasterised;
+}
+
 }  // namespace
 
 TEST_F(SdlPictureTest, NaturalSizesComeFromTheFiles) {
@@ -240,13 +249,7 @@ objects:
 
 TEST_F(SdlPictureTest, ScalingUsesNearbyTexturesUntilTheSizeSettles) {
   SoftCanvas canvas(300, 120, content());
-  auto frame = [&](float width) {
-    canvas.renderer().BeginFrame(nw::Color::Black());
-    canvas.renderer().DrawPicture("halves", Box(0, 0, width, width / 2), nw::Color::White(), false,
-                                  nullptr, {0, 0, 1, 1});
-    canvas.renderer().EndFrame();
-    return canvas.stats().rasterised;
-  };
+  auto frame = [&](float width) { return DrawHalves(canvas, width); };
   EXPECT_EQ(frame(81), 1);
   EXPECT_EQ(frame(85), 1) << "same size step";
   // A growing tween: each frame a new size, shown with the texture there is.
@@ -310,4 +313,58 @@ TEST(SdlPictureDirs, IconFolderFromTheEnvironmentOrTheBuildTree) {
   std::string fallback = nw::DefaultIconDir();
   EXPECT_TRUE(fallback.size() >= 6 && fallback.substr(fallback.size() - 6) == "/icons") << fallback;
   if (before) setenv("NW_ICON_DIR", saved.c_str(), 1);
+}
+
+// In the window a new size is made on the workers: until it is there, the frame draws what there
+// is (a quick small raster the first time), and no frame waits for the sharp one.
+TEST_F(SdlPictureTest, TheWindowRasterisesSharpSizesInTheBackground) {
+  SoftCanvas canvas(300, 200, content());
+  canvas.renderer().RasteriseInBackground();
+  nw::PictureCache& cache = canvas.renderer().pictures();
+  auto frame = [&](float width) { return DrawHalves(canvas, width); };
+  EXPECT_EQ(frame(280), 1) << "a quick raster at first sight";
+  ExpectColour(canvas.Pixel(20, 20), 255, 0, 0, "drawn at once");
+  ExpectColour(canvas.Pixel(260, 20), 0, 0, 255, "drawn at once");
+  cache.Settle(0);
+  EXPECT_EQ(frame(280), 2) << "the sharp raster taken up";
+  EXPECT_EQ(frame(280), 2) << "and kept";
+  // A small picture seen for the first time is made on the spot: it costs nothing worth waiting
+  // for.
+  canvas.renderer().DrawPicture("sized", Box(0, 0, 40, 20), nw::Color::White(), false, nullptr,
+                                {0, 0, 1, 1});
+  EXPECT_EQ(canvas.stats().rasterised, 3);
+}
+
+// Textures are kept within the budget: the least recently drawn go first, never one drawn in
+// the frame being drawn.
+TEST_F(SdlPictureTest, TexturesStayWithinTheBudget) {
+  for (int i = 0; i < 6; ++i) dir_.Write("content/art/p" + std::to_string(i) + ".svg", kHalves);
+  SoftCanvas canvas(300, 200, content());
+  nw::PictureCache& cache = canvas.renderer().pictures();
+  const size_t one = 208 * 104 * 4;  // "halves" drawn 200 wide, in the 208-pixel size step
+  cache.SetTextureBudget(3 * one);
+  auto draw = [&](std::initializer_list<int> pictures) {
+    canvas.renderer().BeginFrame(nw::Color::Black());
+    for (int i : pictures)
+      canvas.renderer().DrawPicture("p" + std::to_string(i), Box(0, 0, 200, 100),
+                                    nw::Color::White(), false, nullptr, {0, 0, 1, 1});
+    canvas.renderer().EndFrame();
+  };
+  draw({0});
+  draw({1});
+  draw({2});
+  EXPECT_EQ(cache.TextureBytes(), 3 * one);
+  draw({3});
+  EXPECT_EQ(cache.TextureBytes(), 3 * one);
+  const long before = canvas.stats().rasterised;
+  draw({1, 2, 3});
+  EXPECT_EQ(canvas.stats().rasterised, before) << "the recently drawn are still there";
+  draw({0});
+  EXPECT_EQ(canvas.stats().rasterised, before + 1) << "the oldest went first";
+  EXPECT_EQ(cache.TextureBytes(), 3 * one);
+  // Whatever one frame needs stays while it is drawn, and the budget holds again after it.
+  draw({0, 1, 2, 3, 4, 5});
+  EXPECT_EQ(cache.TextureBytes(), 6 * one);
+  draw({});
+  EXPECT_EQ(cache.TextureBytes(), 3 * one);
 }

@@ -1,0 +1,105 @@
+// The window's frame recorder: it tells a frame that draws what the last one drew, and replays a
+// frame into the renderer exactly as it was drawn.
+#include "platform/ui/FrameRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes down every call as a line of text.
+class LineRenderer : public nw::IRenderer {
+ public:
+  void BeginFrame(nw::Color c) override { lines.push_back("begin " + std::to_string(c.r)); }
+  void DrawPicture(const std::string& p, const nw::Quad& q, nw::Color, bool flipX,
+                   const nw::Rect* clip, nw::Rect) override {
+    lines.push_back("picture " + p + " " + std::to_string(q[0].x) + (flipX ? " flipped" : "") +
+                    (clip ? " clipped" : ""));
+  }
+  void DrawSolid(const nw::Quad& q, nw::Color, const nw::Rect*) override {
+    lines.push_back("solid " + std::to_string(q[0].x));
+  }
+  void DrawText(const nw::TextDraw& t, const nw::Rect*) override {
+    lines.push_back("text " + t.text + " " + std::to_string(t.visibleChars));
+  }
+  void EndFrame() override { lines.push_back("end"); }
+  nw::Vec2 PictureSize(const std::string&) override { return {12, 34}; }
+  std::vector<std::string> lines;
+};
+
+nw::Quad At(float x) {
+  return {nw::Vec2{x, 0}, nw::Vec2{x, 1}, nw::Vec2{x + 1, 1}, nw::Vec2{x + 1, 0}};
+}
+
+struct Scene {
+  float pictureX = 0;
+  int typed = -1;
+  bool flip = false;
+  bool clip = false;
+};
+
+void Draw(nw::IRenderer& r, const Scene& s) {
+  const nw::Rect clip{0, 0, 5, 5};
+  r.BeginFrame(nw::Color::Black());
+  r.DrawPicture("room", At(s.pictureX), nw::Color::White(), s.flip, s.clip ? &clip : nullptr,
+                {0, 0, 1, 1});
+  r.DrawSolid(At(3), nw::Color::White(), nullptr);
+  nw::TextDraw text;
+  text.text = "こんにちは";
+  text.visibleChars = s.typed;
+  r.DrawText(text, nullptr);
+  r.EndFrame();
+}
+
+TEST(FrameRecorder, TellsAFrameThatLooksAsTheScreenFromOneThatChanged) {
+  struct Case {
+    const char* label;
+    Scene next;
+    bool same;
+  } cases[] = {
+      {"nothing moved", {}, true},
+      {"a picture moved less than a quarter pixel", {.pictureX = 0.1f}, true},
+      {"a picture moved", {.pictureX = 0.5f}, false},
+      {"a text typed on", {.typed = 2}, false},
+      {"a picture turned over", {.flip = true}, false},
+      {"a clip came", {.clip = true}, false},
+  };
+  for (const Case& c : cases) {
+    LineRenderer target;
+    nw::FrameRecorder recorder(target);
+    Draw(recorder, {});
+    EXPECT_FALSE(recorder.LooksAsShown()) << "nothing is on the screen yet";
+    EXPECT_TRUE(target.lines.empty()) << "recording draws nothing";
+    recorder.Replay();
+    Draw(recorder, c.next);
+    EXPECT_EQ(recorder.LooksAsShown(), c.same) << c.label;
+  }
+}
+
+// A slow drift is measured from what the screen shows, not from the frame before: it is drawn
+// once it has added up to something visible.
+TEST(FrameRecorder, ASlowDriftIsDrawnOnceItShows) {
+  LineRenderer target;
+  nw::FrameRecorder recorder(target);
+  Draw(recorder, {});
+  recorder.Replay();
+  Draw(recorder, {.pictureX = 0.15f});
+  EXPECT_TRUE(recorder.LooksAsShown());
+  Draw(recorder, {.pictureX = 0.3f});
+  EXPECT_FALSE(recorder.LooksAsShown());
+}
+
+TEST(FrameRecorder, ReplaysTheFrameAsDrawnAndAsksSizesOfItsTarget) {
+  LineRenderer direct, replayed;
+  const Scene scene{.pictureX = 2, .typed = 3, .flip = true, .clip = true};
+  Draw(direct, scene);
+  nw::FrameRecorder recorder(replayed);
+  Draw(recorder, scene);
+  recorder.Replay();
+  EXPECT_EQ(replayed.lines, direct.lines);
+  EXPECT_EQ(recorder.PictureSize("room"), (nw::Vec2{12, 34}));
+}
+
+}  // namespace
