@@ -28,6 +28,17 @@ inline const std::vector<std::string> kFlagsAfterSun = {
     "RcCaseL",        "RcCaseR",        "RcPowerOn",         "PicLMove",
     "PicLUnLock",     "GetLeafKey"};
 
+// ... and as the Leaf room leaves it: lit, its box and cupboard open, with the valve handle and
+// the Dia key in the bag.
+inline const std::vector<std::string> kFlagsAfterLeaf = [] {
+  std::vector<std::string> flags = kFlagsAfterSun;
+  for (const char* f :
+       {"DoorLeafOpen", "GetKnob", "KnobUnLock", "GetMatch", "DanroFire", "ViewLeafBox",
+        "LeafBoxUnLock", "GetBulb", "LeafColorUnLock", "GetDiaKey", "DoorDiaOpen"})
+    flags.push_back(f);
+  return flags;
+}();
+
 class RoomTest : public GameSceneTest {
  protected:
   // Reloads the game scene on a save with these flags set and the bag filled from slot 0. The

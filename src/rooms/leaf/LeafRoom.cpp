@@ -10,6 +10,7 @@
 #include "platform/time/Tween.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
+#include "rooms/GimmickSupport.h"
 
 NW_REGISTER_COMPONENT(Map_Leaf)
 NW_REGISTER_COMPONENT(Obj_Reaf_Danro)
@@ -17,21 +18,8 @@ NW_REGISTER_COMPONENT(Obj_Reaf_Box)
 NW_REGISTER_COMPONENT(Obj_Reaf_Box_Button)
 NW_REGISTER_COMPONENT(Obj_Leaf_Color)
 
-namespace {
-
-void Block(bool on) {
-  if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
-}
-
-void SaveStory(const std::string& flag) {
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock(flag);
-}
-
-nw::Graphic* GraphicOf(const nw::Ref<nw::GameObject>& go) {
-  return go ? go->GetComponent<nw::Graphic>() : nullptr;
-}
-
-}  // namespace
+using gimmick::Block;
+using gimmick::GraphicOf;
 
 // --- Map_Leaf -----------------------------------------------------------------------------------
 
@@ -152,7 +140,7 @@ void Obj_Reaf_Box::Check() {
 nw::Co Obj_Reaf_Box::Open() {
   Block(true);
   tapobj::PlaySE(ac_NestStage);
-  SaveStory("LeafBoxUnLock");
+  gimmick::SaveStory("LeafBoxUnLock");
   co_await nw::Wait(kLidAfter);
   if (oBoxLid) {
     nw::DOLocalMoveX(oBoxLid->transform(), kLidX, kLidSeconds).OnComplete([] { Block(false); });
@@ -221,7 +209,7 @@ void Obj_Leaf_Color::Action_Buttons(const std::string& s) {
 
 nw::Co Obj_Leaf_Color::Solved() {
   tapobj::PlaySE(ac_NestStage);
-  SaveStory("LeafColorUnLock");
+  gimmick::SaveStory("LeafColorUnLock");
   Block(true);
   co_await nw::Wait(kWordAfter);
   Block(false);
