@@ -80,6 +80,12 @@ const std::set<std::string>& SoundsItself() {
       "Obj_Clover_Record",          // the record player's arm moves
       "Collect_Pop_ToyView",        // a toy in the collection jingles on its chain
       "Game_Favorite",              // the favourite in the house jingles on its chain
+      "Obj_Sun_BC",                 // a battery clicks into or out of the charger
+      "Obj_Sun_RC_Back",            // the battery cover slides, a battery clicks in
+      "Obj_Sun_RC_Front",           // the television's power and channel keys
+      "Obj_Sun_Pic_L",              // the picture lifts, the colour buttons click
+      "Obj_Sun_Pic_S",              // the petal buttons click
+      "Obj_Sun_FoodCase",           // the food rattles into the bowl, the milk pours
       "Obj_Reaf_Box",               // each wheel clicks as it turns
       "Obj_Leaf_Color",             // each colour button clicks
   };

@@ -1,7 +1,7 @@
 // The Leaf and Dia rooms played as a player plays them, only by taps on the screen: from the
 // house with the Leaf key in the bag (as the Sun room leaves it) to the bath panel set in its
-// frame. The whole-game walkthrough plays them after the Sun room, and a test of its own plays
-// them from a save prepared as the Sun room leaves it.
+// frame, and back in the Clover room the twelve switches. A test plays them from a save prepared
+// as the Sun room leaves it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -86,7 +86,15 @@ class Player {
   }
   void CloseCloseUp() { TapWhenReady(std::string(kLook) + "/Close"); }
   void Back() { TapWhenReady(kBack); }
+  // Steps out to the house level from wherever the view is.
+  void ToHouse() {
+    for (int guard = 0; guard < 3 && !M_Static::NowZoom.empty() && M_Static::NowZoom != "Home";
+         ++guard)
+      Back();
+  }
+  // Picks the item in the bag (a tap on the item already picked would put it down again).
   void SelectInBag(const std::string& item) {
+    if (Game_BagItem::sssSelectItem == item) return;
     std::vector<std::string> bag = Bag();
     for (size_t i = 0; i < bag.size(); ++i)
       if (bag[i] == item) {
@@ -110,6 +118,7 @@ inline const std::string kMoon = "Asset/HomeView/gr_Moon/btn_RoomZoom";
 // Moon desk's drawer and its match, the fire, the blue box and its valve handle, the colour
 // buttons and the Dia key from the cupboard they open.
 inline void PlayLeafRoom(Player& p) {
+  p.ToHouse();
   p.SelectInBag("Key_Leaf");
   p.TapWhenReady("Asset/HomeView/gr_Leaf/Lock_Filter/Button_Filter");
   EXPECT_TRUE(p.Story("DoorLeafOpen"));
@@ -118,11 +127,11 @@ inline void PlayLeafRoom(Player& p) {
   p.TapWhenReady(kLeaf);
   EXPECT_EQ(p.ReadWords(5).empty(), false) << "the boy's first remark in the room";
   p.d().Advance(1);
-  p.Shot("20_leaf_dark");
+  p.Shot("50_leaf_dark");
 
   // The knob glints on the hearth stone in the moonlight.
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_A");
-  p.Shot("21_leaf_hearth_dark");
+  p.Shot("51_leaf_hearth_dark");
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_A/Knob");
   p.TakeTheItem("Knob");
   EXPECT_TRUE(p.Story("GetKnob"));
@@ -138,7 +147,7 @@ inline void PlayLeafRoom(Player& p) {
   p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Lock");
   EXPECT_TRUE(p.Story("KnobUnLock"));
   p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Drawer");
-  p.Shot("22_moon_drawer");
+  p.Shot("52_moon_drawer");
   p.TakeTheItem("Match");
   EXPECT_TRUE(p.Story("GetMatch"));
   p.Back();
@@ -151,26 +160,26 @@ inline void PlayLeafRoom(Player& p) {
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_A/Hearth");
   EXPECT_TRUE(p.Story("DanroFire"));
   p.d().Advance(1);
-  p.Shot("23_leaf_fire");
+  p.Shot("53_leaf_fire");
   ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 6));
   EXPECT_EQ(M_Static::NowZoom, "Room");
-  p.Shot("24_leaf_lit");
+  p.Shot("54_leaf_lit");
 
   // The shelf: an acorn on the top board, a leaf on the middle one, a mushroom on the bottom.
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_B");
-  p.Shot("25_leaf_shelf");
+  p.Shot("55_leaf_shelf");
   p.Back();
   // The blue box's marks point at the middle, top and bottom boards: leaf, acorn, mushroom.
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_C");
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_C/Box");
   EXPECT_TRUE(p.Story("ViewLeafBox"));
-  p.Shot("26_leaf_box");
+  p.Shot("56_leaf_box");
   const std::string box = std::string(Player::kLook) + "/Leaf_Box/";
   for (const auto& [wheel, turns] : {std::pair{"A", 2}, {"B", 7}, {"C", 8}})
     for (int i = 0; i < turns; ++i) p.TapWhenReady(box + "btn_" + wheel);
   EXPECT_TRUE(p.Story("LeafBoxUnLock"));
   p.d().Advance(2);
-  p.Shot("27_leaf_box_open");
+  p.Shot("57_leaf_box_open");
   p.TapWhenReady(box + "Bulb");
   p.TakeTheItem("Bulb");
   EXPECT_TRUE(p.Story("GetBulb"));
@@ -179,11 +188,11 @@ inline void PlayLeafRoom(Player& p) {
 
   // The picture over the fireplace: seven shapes along the arrows, white dots in each.
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_E");
-  p.Shot("28_leaf_picture");
+  p.Shot("58_leaf_picture");
   p.Back();
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_D");
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_D/Colors");
-  p.Shot("29_leaf_colors");
+  p.Shot("59_leaf_colors");
   for (const char* c :
        {"Red", "Red", "Red", "Yellow", "Green", "Yellow", "Red", "Blue", "Red", "Red"})
     p.TapWhenReady(std::string(Player::kLook) + "/Leaf_Color/btn_" + c);
@@ -194,7 +203,7 @@ inline void PlayLeafRoom(Player& p) {
 
   // The cupboard under the shelf stands open, with the Dia key.
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_B");
-  p.Shot("30_leaf_cupboard");
+  p.Shot("60_leaf_cupboard");
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_B/Key_Dia");
   p.TakeTheItem("Key_Dia");
   EXPECT_TRUE(p.Story("GetDiaKey"));
@@ -213,7 +222,7 @@ inline void PlayDiaRoom(Player& p) {
   p.TapWhenReady(kDia);
   EXPECT_EQ(p.ReadWords(5).empty(), false) << "the boy's first remark in the room";
   p.d().Advance(1);
-  p.Shot("31_dia_room");
+  p.Shot("61_dia_room");
 
   p.TapWhenReady(kDia + "/btn_ObjZoom_A");
   p.TapWhenReady(kDia + "/btn_ObjZoom_A/Tub");
@@ -222,7 +231,7 @@ inline void PlayDiaRoom(Player& p) {
 
   p.TapWhenReady(kDia + "/btn_ObjZoom_B");
   p.TapWhenReady(kDia + "/btn_ObjZoom_B/Tap");
-  p.Shot("32_dia_tap");
+  p.Shot("62_dia_tap");
   p.SelectInBag("Bulb");
   const std::string tap = std::string(Player::kLook) + "/Dia_Tap/btn_Bulb";
   p.TapWhenReady(tap);
@@ -230,13 +239,13 @@ inline void PlayDiaRoom(Player& p) {
   p.d().Advance(1);
   p.TapWhenReady(tap);
   p.d().Advance(2);
-  p.Shot("33_dia_tap_turned");
+  p.Shot("63_dia_tap_turned");
   p.CloseCloseUp();
   EXPECT_TRUE(p.Story("BubbleUnLock"));
   p.d().Advance(2.5);
-  p.Shot("34_dia_foam");
+  p.Shot("64_dia_foam");
   ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 8));
-  p.Shot("35_dia_foam_gone");
+  p.Shot("65_dia_foam_gone");
 
   p.TapWhenReady(kDia + "/btn_ObjZoom_A");
   p.TapWhenReady(kDia + "/btn_ObjZoom_A/Tub");
@@ -247,12 +256,12 @@ inline void PlayDiaRoom(Player& p) {
 
   p.TapWhenReady(kDia + "/btn_ObjZoom_C");
   p.TapWhenReady(kDia + "/btn_ObjZoom_C/Plate");
-  p.Shot("36_dia_window");
+  p.Shot("66_dia_window");
   p.SelectInBag("Furo_block");
   p.TapWhenReady(std::string(Player::kLook) + "/Dia_Plate/btn_Panel");
   EXPECT_TRUE(p.Story("SetPanel"));
   p.d().Advance(1);
-  p.Shot("37_dia_panel_set");
+  p.Shot("67_dia_panel_set");
   p.CloseCloseUp();
   p.Back();
   p.Back();
@@ -268,7 +277,7 @@ inline void PlayCloverSwitches(Player& p) {
   const std::string lock = std::string(Player::kLook) + "/Clover_12Lock/";
   for (int n : {2, 4, 5, 8, 10, 11}) p.TapWhenReady(lock + "PanelLock/Switch_" + std::to_string(n));
   EXPECT_TRUE(p.Story("PCDrawerUnLock"));
-  p.Shot("38_clover_switches");
+  p.Shot("68_clover_switches");
   p.TapWhenReady(lock + "PanelUnlock/Key_Inu");
   p.TakeTheItem("Key_Inu");
   EXPECT_TRUE(p.Story("GetInuKey"));

@@ -1,8 +1,9 @@
 // The game played from a fresh installation as a player would, only through taps on the screen:
 // splash, title, prologue, the waking scene, the Moon room's gimmicks, the Moon door, the Clover
-// door opened with the Clover key, and the Clover room as far as the story lets it go: the
+// door opened with the Clover key, the Clover room as far as the story lets it go (the
 // computer's login and desktop, the weather buttons, the record drawer with the Sun key and the
-// two empty batteries. The story flags and the bag are checked after each step.
+// two empty batteries), and the Sun room up to the Leaf key behind the large picture. The story
+// flags and the bag are checked after each step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -124,12 +125,117 @@ class Walkthrough : public testing::Test {
                         std::string(out) + "/" + name + ".png");
   }
 
+  // The Sun room, from the house level with its key and the two empty batteries in the bag: the
+  // door, the charger (three minutes on the device clock), the remote with the charged batteries,
+  // the television's channels and the large picture's colour buttons, up to the Leaf key.
+  void PlaySunRoom() {
+    const std::string sun = "Asset/HomeView/gr_Sun/btn_RoomZoom";
+    const std::string tv = "Asset/HomeView/gr_Sun/Objects/TV";
+    SelectInBag("Key_Sun");
+    TapWhenReady("Asset/HomeView/gr_Sun/Lock_Filter/Button_Filter");
+    EXPECT_TRUE(Story("DoorSunOpen"));
+    ASSERT_TRUE(
+        d().RunUntil([&] { return !d().IsActive("Asset/HomeView/gr_Sun/Lock_Filter"); }, 5));
+    TapWhenReady(sun);
+    EXPECT_EQ(ReadWords().size(), 4u) << "the first look at the room";
+    d().Advance(1);
+    Shot("30_sun_room");
+
+    // Both empty batteries into the charger: it starts, with three minutes to go.
+    TapWhenReady(sun + "/btn_ObjZoom_D");
+    Shot("31_charger_furniture");
+    TapWhenReady(sun + "/btn_ObjZoom_D/Charger");
+    const std::string charger = kLook + "/Sun_BC";
+    SelectInBag("Battery_A_e");
+    TapWhenReady(charger + "/Charger/Slot_L");
+    SelectInBag("Battery_B_e");
+    TapWhenReady(charger + "/Charger/Slot_R");
+    EXPECT_TRUE(Story("ChargeStart"));
+    const std::string left = d().TextOf(charger + "/Hukidashi/Timer");
+    EXPECT_TRUE(left == "3:00" || left == "2:59") << left;
+    Shot("32_charging");
+    CloseCloseUp();
+    Shot("33_charging_room");
+    EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/Bubble"));
+    // The coin tab slides into the header a few seconds after the charge started.
+    nw::Transform& tab = d().Find("UI/SafeArea/Header/WanCoin/btn_WanCoinTab")->transform();
+    EXPECT_TRUE(d().RunUntil([&] { return tab.localPosition().x < 1; }, 15));
+    d().Advance(0.5);
+    Shot("34_coin_tab");
+    d().Advance(170);
+    EXPECT_TRUE(Story("ChargeEnd"));
+    EXPECT_FALSE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/Bubble"));
+    EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/LED_Green"));
+    Shot("35_charged_room");
+    TapWhenReady(sun + "/btn_ObjZoom_D/Charger");
+    TapWhenReady(charger + "/Charger/Slot_L");
+    TapWhenReady(charger + "/Charger/Slot_R");
+    Shot("36_charged");
+    EXPECT_TRUE(Story("ChargeBatteryOutL") && Story("ChargeBatteryOutR"));
+    CloseCloseUp();
+    TapWhenReady(kBack);
+
+    // The remote: turned over, the cover slid aside, the charged batteries in; turned back, it
+    // shows full power and switches the television on.
+    TapWhenReady(sun + "/btn_ObjZoom_A");
+    Shot("37_tv_furniture");
+    TapWhenReady(sun + "/btn_ObjZoom_A/Remote");
+    const std::string remote = kLook + "/Sun_RC";
+    Shot("38_remote_front");
+    TapWhenReady(remote + "/btn_Reverse");
+    TapWhenReady(remote + "/Back/Cover");
+    Shot("39_remote_back");
+    SelectInBag("Battery_A_h");
+    TapWhenReady(remote + "/Back/Slot_L");
+    SelectInBag("Battery_B_h");
+    TapWhenReady(remote + "/Back/Slot_R");
+    EXPECT_TRUE(Story("RcCaseL") && Story("RcCaseR"));
+    Shot("40_remote_batteries");
+    TapWhenReady(remote + "/btn_Reverse");
+    EXPECT_TRUE(Story("RcPowerOn"));
+    Shot("41_remote_powered");
+    TapWhenReady(remote + "/Front/btn_Power");
+    EXPECT_TRUE(d().IsActive(tv));
+    // Each channel shows a colour with its own mark: 1 green, 2 yellow, 3 red; 4 the dog
+    // picture lifted off three buttons.
+    for (int ch = 1; ch <= 4; ++ch) {
+      TapWhenReady(remote + "/Front/btn_" + std::to_string(ch) + "ch");
+      EXPECT_TRUE(d().IsActive(tv + "/sun_tv_" + std::to_string(ch) + "ch"));
+      CloseCloseUp();
+      Shot("42_tv_" + std::to_string(ch) + "ch");
+      if (ch < 4) TapWhenReady(sun + "/btn_ObjZoom_A/Remote");
+    }
+    TapWhenReady(kBack);
+
+    // The large picture lifts off three numbered buttons; set to the channels' colours (1 green,
+    // 2 yellow, 3 red) they send it up, and the Leaf key hangs behind it.
+    TapWhenReady(sun + "/btn_ObjZoom_B");
+    Shot("43_picture_furniture");
+    TapWhenReady(sun + "/btn_ObjZoom_B/Picture");
+    const std::string picture = kLook + "/Sun_Pic_L/Wall";
+    Shot("44_picture");
+    TapWhenReady(picture + "/Picture");
+    d().Advance(1);
+    Shot("45_picture_lifted");
+    for (const auto& [button, taps] : {std::pair{"btn_A", 3}, {"btn_C", 2}})
+      for (int i = 0; i < taps; ++i) TapWhenReady(picture + "/" + button);
+    EXPECT_TRUE(Story("PicLUnLock"));
+    d().Advance(1.2);
+    Shot("46_picture_solved");
+    CloseCloseUp();
+    Shot("47_leaf_key");
+    TapWhenReady(sun + "/btn_ObjZoom_B/Key_Leaf");
+    TakeTheItem("Key_Leaf");
+    EXPECT_TRUE(Story("GetLeafKey"));
+    TapWhenReady(kBack);
+  }
+
   nwtest::TempSaveDir dir_;
   nw::DriverOptions options_;
   std::unique_ptr<nw::Driver> driver_;
 };
 
-TEST_F(Walkthrough, FromTheTitleThroughTheCloverRoom) {
+TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   // Splash, then the title with the first-start bonus.
   ASSERT_TRUE(d().LoadScene("Splash"));
   ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Title"; }, 15));
@@ -347,6 +453,9 @@ TEST_F(Walkthrough, FromTheTitleThroughTheCloverRoom) {
   TapWhenReady(kBack);
   d().Advance(1);
   Shot("21_house_after_clover");
+
+  PlaySunRoom();
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Leaf", "null", "null", "null", "null"}));
 }
 
 }  // namespace
