@@ -21,7 +21,7 @@ add_custom_target(nw_icons ALL DEPENDS ${NW_ICON_STAMP})
 function(nw_assets_attach)
   foreach(t nookwell nookwell_tests nookwell_bench)
     if(TARGET ${t})
-      add_dependencies(${t} nw_icons)
+      add_dependencies(${t} nw_icons nw_sound)
     endif()
   endforeach()
 endfunction()
@@ -29,4 +29,25 @@ cmake_language(DEFER CALL nw_assets_attach)
 
 # The renderer looks for the icons in this build tree.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/sdl/SdlPictures.cpp
+                            PROPERTIES COMPILE_DEFINITIONS NW_BUILD_DIR="${CMAKE_BINARY_DIR}")
+
+# Sound: every clip of content/sound rendered into <build>/sound/ by the game's own synthesiser,
+# so the game streams music from disk and never synthesises while it runs. The renderer is built
+# optimised and without sanitizers in every build type: it renders everything in about a second.
+add_executable(nookwell_sound ${CMAKE_SOURCE_DIR}/tools/sound/render.cpp
+                              ${CMAKE_SOURCE_DIR}/src/platform/audio/Synth.cpp)
+target_include_directories(nookwell_sound PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(nookwell_sound PRIVATE yaml-cpp)
+target_compile_options(nookwell_sound PRIVATE -O2 -fno-sanitize=all)
+target_link_options(nookwell_sound PRIVATE -fno-sanitize=all)
+file(GLOB_RECURSE NW_SOUND_DEFS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/sound/*.yaml)
+set(NW_SOUND_STAMP ${CMAKE_BINARY_DIR}/sound/.stamp)
+add_custom_command(
+  OUTPUT ${NW_SOUND_STAMP}
+  COMMAND nookwell_sound ${CMAKE_SOURCE_DIR}/content/sound ${CMAKE_BINARY_DIR}/sound ${NW_SOUND_STAMP}
+  DEPENDS nookwell_sound ${NW_SOUND_DEFS}
+  COMMENT "Rendering the game's sound"
+  VERBATIM)
+add_custom_target(nw_sound ALL DEPENDS ${NW_SOUND_STAMP})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/audio/SdlAudio.cpp
                             PROPERTIES COMPILE_DEFINITIONS NW_BUILD_DIR="${CMAKE_BINARY_DIR}")

@@ -104,8 +104,41 @@ void M_Data::Awake() {
   world().DontDestroyOnLoad(&gameObject());
 }
 
+void M_Data::Reflect(nw::Reflector& r) {
+  r.Field("Notice", Notice);
+  r.Field("NoticeText", NoticeText);
+  r.Method("HideNotice", [this] { HideNotice(); });
+}
+
+bool M_Data::ProgressKept() {
+  return Store().persistent();
+}
+
+void M_Data::ShowNotice(const std::string& text) {
+  if (NoticeText) NoticeText->SetText(text);
+  if (Notice) Notice->SetActive(true);
+  CancelInvoke("HideNotice");
+  Invoke("HideNotice", kNoticeSeconds);
+}
+
+void M_Data::HideNotice() {
+  if (Notice) Notice->SetActive(false);
+}
+
 void M_Data::Update() {
   nw::SaveStore& store = Store();
+  if (store.failing()) {
+    if (!toldFailing_) ShowNotice(kSaveFailedText);
+    toldFailing_ = true;
+    retryIn_ -= world().time().unscaledDeltaTime;
+    if (retryIn_ <= 0) {
+      retryIn_ = kRetrySeconds;
+      store.RetryPending();
+    }
+  } else {
+    toldFailing_ = false;
+    retryIn_ = kRetrySeconds;
+  }
   const int commits = store.commitsSinceCheckpoint();
   if (commits != commitsSeen_) {
     commitsSeen_ = commits;

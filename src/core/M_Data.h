@@ -10,6 +10,7 @@
 #include "core/Names.h"
 #include "platform/scene/Component.h"
 #include "platform/services/SaveStore.h"
+#include "platform/ui/UI.h"
 
 class M_Data : public nw::Component {
   NW_COMPONENT_BODY(M_Data)
@@ -29,10 +30,29 @@ class M_Data : public nw::Component {
   M_Data();
   ~M_Data() override;
   void Awake() override;
+  void Reflect(nw::Reflector& r) override;
   // At quiet moments (nothing saved for kQuietSeconds) the store's main file is brought up to
-  // date, so that it holds the progress on its own, not only the store's log.
+  // date, so that it holds the progress on its own, not only the store's log. While saving
+  // fails, the held values are written again every kRetrySeconds, and the player is told once
+  // (again only after saving has worked in between).
   void Update() override;
   static constexpr float kQuietSeconds = 2;
+  static constexpr float kRetrySeconds = 3;
+  static constexpr float kNoticeSeconds = 6;
+  static constexpr const char* kSaveFailedText =
+      "セーブできませんでした。\n空き容量などを確かめてください。自動でやり直します。";
+  static constexpr const char* kNotKeptText =
+      "セーブデータを開けませんでした。\n遊べますが、進み具合は保存されません。";
+
+  // The notice over every screen (on the manager object), and its text.
+  nw::Ref<nw::GameObject> Notice;
+  nw::Ref<nw::Text> NoticeText;
+
+  // Whether progress is kept beyond this run (false when the store could not be opened at all).
+  static bool ProgressKept();
+  // Shows a line on the notice for kNoticeSeconds.
+  void ShowNotice(const std::string& text);
+  void HideNotice();
 
   // Templates, built at construction: the defaults of their keys and what NewGame writes back.
   nw::MapStringString Commons;
@@ -139,6 +159,8 @@ class M_Data : public nw::Component {
  private:
   int commitsSeen_ = 0;
   float quietFor_ = 0;
+  float retryIn_ = 0;
+  bool toldFailing_ = false;
   template <class T, class MakeDefault>
   T Read(const char* key, MakeDefault makeDefault);
 };

@@ -23,7 +23,14 @@ void PopWord::Reflect(nw::Reflector& r) {
 void PopWord::Start() {
   if (img_NextArrow) {
     img_NextArrow->SetEnabled(false);
-    nw::DOLocalMoveY(img_NextArrow->transform(), 5, 0.3f).SetLoops(-1, nw::LoopType::Yoyo);
+    // Unmistakable at a glance, even on a black screen: it dips and swells, and back, for ever.
+    nw::Transform& t = img_NextArrow->transform();
+    nw::DOLocalMoveY(t, -kArrowDip, kArrowSeconds)
+        .SetEase(nw::Ease::InOutSine)
+        .SetLoops(-1, nw::LoopType::Yoyo);
+    nw::DOScale(t, nw::Vec3{kArrowSwell, kArrowSwell, 1}, kArrowSeconds)
+        .SetEase(nw::Ease::InOutSine)
+        .SetLoops(-1, nw::LoopType::Yoyo);
   }
   if (btn_Next) btn_Next->interactable = false;
 }

@@ -21,6 +21,11 @@ class PopWord : public nw::Component {
  public:
   static constexpr float kFadeSeconds = 0.3f;
   static constexpr float kSecondsPerChar = 0.07f;
+  // The next-line arrow's motion: down this far and this much larger, and back, each way in
+  // kArrowSeconds.
+  static constexpr float kArrowDip = 9;
+  static constexpr float kArrowSwell = 1.2f;
+  static constexpr float kArrowSeconds = 0.45f;
 
   nw::Ref<nw::CanvasGroup> Filter;  // full-screen layer behind the bubble; takes every tap
   nw::Ref<nw::CanvasGroup> Word;    // the bubble panel

@@ -22,7 +22,9 @@ void Pop_Diary::OnEnable() {
 
 void Pop_Diary::OpenPopDairy(int i) {
   const nw::Ref<nw::GameObject> pages[] = {Diary_a, Diary_b, Diary_c};
-  const float heights[] = {440, 570, 470};
+  // Each page's height holds its whole text (the text-fit check measures it), so the scroll
+  // reaches its last line.
+  const float heights[] = {580, 720, 550};
   for (auto& page : pages)
     if (page) page->SetActive(false);
   if (i < 1 || i > 3) return;

@@ -214,23 +214,27 @@ TEST_F(PopTest, FilterTakesTheTapsMeantForTheSceneWhileARemarkIsUp) {
   EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(PopTest, NextArrowBobsFiveUpInThreeTenthsAndBackWithoutEnd) {
+// The cue that a tap goes on moves, so that no one waits at a typed line: the arrow dips 9 units
+// and swells by a fifth, and back, 0.45 s each way, without end.
+TEST_F(PopTest, NextArrowDipsAndSwellsAndBackWithoutEnd) {
   nw::Transform& t = arrow().transform();
-  auto bob = d().world().tweens().TweensOf(&t);
-  ASSERT_EQ(bob.size(), 1u);
-  // Up on the default ease in 0.3 s, then the same way back down, for ever.
-  float highest = 0;
+  auto tweens = d().world().tweens().TweensOf(&t);
+  ASSERT_EQ(tweens.size(), 2u) << "a move and a scale";
+  float lowest = 0, largest = 1;
   for (int i = 0; i < 12 * 60; ++i) {
     d().Step(kFrame);
-    const float e = bob[0].Elapsed();
-    const int cycle = static_cast<int>(e / 0.3f);
-    float u = (e - static_cast<float>(cycle) * 0.3f) / 0.3f;
+    const float e = tweens[0].Elapsed();
+    const int cycle = static_cast<int>(e / PopWord::kArrowSeconds);
+    float u = (e - static_cast<float>(cycle) * PopWord::kArrowSeconds) / PopWord::kArrowSeconds;
     if (cycle % 2 == 1) u = 1 - u;
-    ASSERT_NEAR(t.localPosition().y, 5 * nw::Evaluate(nw::Ease::OutQuad, u), 1e-3) << e;
-    highest = std::max(highest, t.localPosition().y);
+    const float k = nw::Evaluate(nw::Ease::InOutSine, u);
+    ASSERT_NEAR(t.localPosition().y, -PopWord::kArrowDip * k, 0.35f) << e;
+    ASSERT_NEAR(t.localScale().x, 1 + (PopWord::kArrowSwell - 1) * k, 0.02f) << e;
+    lowest = std::min(lowest, t.localPosition().y);
+    largest = std::max(largest, t.localScale().x);
   }
-  EXPECT_TRUE(bob[0].IsPlaying());
-  EXPECT_GT(highest, 4.95f);
+  EXPECT_LT(lowest, -8.9f);
+  EXPECT_GT(largest, 1.19f);
   EXPECT_FLOAT_EQ(t.localPosition().x, 0);
 }
 
@@ -556,7 +560,7 @@ TEST_F(PopTest, DiaryShowsOnePageSizedToIt) {
     int i;
     const char* page;
     float height;
-  } cases[] = {{1, "Diary_a", 440}, {2, "Diary_b", 570}, {3, "Diary_c", 470}};
+  } cases[] = {{1, "Diary_a", 580}, {2, "Diary_b", 720}, {3, "Diary_c", 550}};
   for (const auto& c : cases) {
     diary->OpenPopDairy(c.i);
     EXPECT_EQ(shown(), c.page) << c.i;
@@ -566,7 +570,7 @@ TEST_F(PopTest, DiaryShowsOnePageSizedToIt) {
     diary->OpenPopDairy(2);
     diary->OpenPopDairy(other);
     EXPECT_EQ(shown(), "") << other;
-    EXPECT_EQ(content.sizeDelta(), (nw::Vec2{194, 570})) << other;
+    EXPECT_EQ(content.sizeDelta(), (nw::Vec2{194, 720})) << other;
   }
 }
 

@@ -1,5 +1,5 @@
 // The environment for a copy of this test program started as a helper: this process's own
-// environment with one more variable, in the form posix_spawn takes.
+// environment with one or more variables added, in the form posix_spawn takes.
 #pragma once
 #include <unistd.h>
 
@@ -12,9 +12,11 @@ namespace nwtest {
 
 class ChildEnvironment {
  public:
-  explicit ChildEnvironment(const std::string& extra) {
+  explicit ChildEnvironment(const std::string& extra)
+      : ChildEnvironment(std::vector<std::string>{extra}) {}
+  explicit ChildEnvironment(const std::vector<std::string>& extra) {
     for (char** e = environ; *e; ++e) strings_.emplace_back(*e);
-    strings_.push_back(extra);
+    strings_.insert(strings_.end(), extra.begin(), extra.end());
     for (auto& s : strings_) pointers_.push_back(s.data());
     pointers_.push_back(nullptr);
   }

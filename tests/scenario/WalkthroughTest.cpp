@@ -25,17 +25,11 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
+#include "scenario/FirstStretchPlay.h"
 
 namespace {
 
-const std::string kMoon = "Asset/HomeView/gr_Moon/btn_RoomZoom";
-const std::string kDesk = kMoon + "/btn_ObjZoom_A";
-const std::string kShelf = kMoon + "/btn_ObjZoom_B";
-const std::string kBed = kMoon + "/btn_ObjZoom_C";
-const std::string kBack = "UI/SafeArea/Header/btn_ZoomOut";
-const std::string kLook = "Pop_Look/Pop_Look";
-const std::string kGetItem = "Pop_Item/Pop_GetItemView";
-const std::string kBagPanel = "UI_F/SafeArea/Footer/FooterBer/gr_ItemPanel";
+using namespace nwtest;
 
 class Walkthrough : public testing::Test {
  protected:
@@ -68,16 +62,9 @@ class Walkthrough : public testing::Test {
     for (auto& [slot, item] : data().Data_Item_Bag()) out.push_back(item);
     return out;
   }
-  bool ButtonReady(const std::string& path) {
-    nw::GameObject* go = d().Find(path);
-    if (!go || !go->activeInHierarchy()) return false;
-    auto* b = go->GetComponent<nw::Button>();
-    nw::Vec2 px;
-    return (!b || b->interactable) && d().ScreenCenter(go, px);
-  }
   // Waits until the thing can be tapped (shown, and its button on), then taps it.
   void TapWhenReady(const std::string& path, double timeout = 10) {
-    ASSERT_TRUE(d().RunUntil([&] { return ButtonReady(path); }, timeout)) << path;
+    ASSERT_TRUE(d().RunUntil([&] { return nwtest::ButtonReady(d(), path); }, timeout)) << path;
     d().Advance(0.4);  // let it settle where it stops moving
     ASSERT_TRUE(d().Tap(path)) << path;
     d().Advance(0.5);

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/services/Log.h"
 
@@ -15,6 +16,32 @@ constexpr int kChannels = 24;  // effects that can sound at once
 int MixerVolume(float v) {
   return static_cast<int>(std::lround(ClampVolume(v) * MIX_MAX_VOLUME));
 }
+// Where the build put the rendered clips: $NW_SOUND_DIR, else the build tree's sound/, else
+// sound/ beside the executable.
+std::string RenderedSoundDir() {
+  if (const char* e = std::getenv("NW_SOUND_DIR"); e && *e) return e;
+#ifdef NW_BUILD_DIR
+  return std::string(NW_BUILD_DIR) + "/sound";
+#else
+  std::string dir;
+  if (char* base = SDL_GetBasePath()) {
+    dir = base;
+    SDL_free(base);
+  }
+  return dir + "sound";
+#endif
+}
+
+std::filesystem::file_time_type NewestFile(const std::string& dir) {
+  // The file clock's zero is not its earliest time (it lies in the future with GCC).
+  auto newest = std::filesystem::file_time_type::min();
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec)) newest = std::max(newest, it->last_write_time(ec));
+  return newest;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(const std::string& soundDir, std::string* why) {
@@ -30,7 +57,8 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const std::string& soundDir, std::strin
   return std::unique_ptr<SdlAudio>(new SdlAudio(soundDir));
 }
 
-SdlAudio::SdlAudio(const std::string& soundDir) : catalog_(soundDir) {
+SdlAudio::SdlAudio(const std::string& soundDir)
+    : catalog_(soundDir), renderedDir_(RenderedSoundDir()), definitions_(NewestFile(soundDir)) {
   Mix_AllocateChannels(kChannels);
   channelIds_.assign(kChannels, 0);
 }
@@ -44,9 +72,20 @@ SdlAudio::~SdlAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::string SdlAudio::RenderedFile(const std::string& clip) const {
+  const std::string path = renderedDir_ + "/" + clip + ".wav";
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(path, ec);
+  return !ec && written >= definitions_ ? path : std::string();
+}
+
 Mix_Chunk* SdlAudio::ChunkFor(const std::string& clip) {
   if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
   if (!catalog_.Check(clip)) return nullptr;
+  if (const std::string file = RenderedFile(clip); !file.empty()) {
+    if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) return chunks_[clip] = chunk;
+    LogError("sound: cannot read '" + file + "': " + Mix_GetError());
+  }
   const synth::Pcm* pcm = catalog_.library()->Render(clip);
   Mix_Chunk* chunk = nullptr;
   if (pcm) {
@@ -62,7 +101,11 @@ Mix_Music* SdlAudio::MusicFor(const std::string& clip) {
   if (auto it = tracks_.find(clip); it != tracks_.end()) return it->second->music;
   if (!catalog_.Check(clip)) return nullptr;
   auto track = std::make_unique<Track>();
-  if (const synth::Pcm* pcm = catalog_.library()->Render(clip)) {
+  if (const std::string file = RenderedFile(clip); !file.empty()) {
+    track->music = Mix_LoadMUS(file.c_str());
+    if (!track->music) LogError("sound: cannot read '" + file + "': " + Mix_GetError());
+  }
+  if (const synth::Pcm* pcm = track->music ? nullptr : catalog_.library()->Render(clip)) {
     track->wav = synth::ToWav(*pcm);
     track->music = Mix_LoadMUSType_RW(
         SDL_RWFromConstMem(track->wav.data(), static_cast<int>(track->wav.size())), MUS_WAV, 1);

@@ -1,6 +1,10 @@
-// The sound device on SDL_mixer (44.1 kHz stereo). Each clip is rendered by the synthesiser the
-// first time it is played, wrapped as WAV in memory and kept for the rest of the run.
+// The sound device on SDL_mixer (44.1 kHz stereo). The build renders every clip into a WAV file
+// (tools/sound): music streams from its file and an effect is read from its file the first time
+// it plays, so nothing is synthesised while the game runs. A clip with no file, or one older than
+// the definitions, is rendered by the synthesiser the first time it is played, wrapped as WAV in
+// memory and kept for the rest of the run.
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +43,9 @@ class SdlAudio final : public IAudio {
   bool IsEffectPlaying(SoundId id) const override;
   void StopAllEffects() override;
 
+  // The build's WAV file of the clip, or "" when there is none as new as the definitions.
+  std::string RenderedFile(const std::string& clip) const;
+
  private:
   explicit SdlAudio(const std::string& soundDir);
   // The mixer streams music from memory, so a track keeps its WAV bytes alive.
@@ -51,6 +58,8 @@ class SdlAudio final : public IAudio {
   int ChannelOf(SoundId id) const;  // -1 when that effect is over
 
   ClipCatalog catalog_;
+  std::string renderedDir_;
+  std::filesystem::file_time_type definitions_;  // when content/sound last changed
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<std::string, std::unique_ptr<Track>> tracks_;
   std::vector<SoundId> channelIds_;  // the effect last started on each mixer channel

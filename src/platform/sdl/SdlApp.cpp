@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -109,6 +111,25 @@ class WindowPort : public ScriptPort {
   bool held_ = false;
 };
 
+// With NW_FRAME_STATS=FILE the window writes, when it closes, how many frames it ran, how many it
+// drew and the longest one (bench/window-ratios.sh reads them). The first frames, which load the
+// first scene, are not counted as the longest.
+struct FrameStats {
+  long frames = 0, drawn = 0;
+  double longestMs = 0;
+  void Frame(float dt) {
+    if (++frames > 3) longestMs = std::max(longestMs, dt * 1000.0);
+  }
+  void Write() const {
+    const char* path = std::getenv("NW_FRAME_STATS");
+    if (!path || !*path) return;
+    if (std::FILE* f = std::fopen(path, "w")) {
+      std::fprintf(f, "frames %ld drawn %ld longest_ms %.1f\n", frames, drawn, longestMs);
+      std::fclose(f);
+    }
+  }
+};
+
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
   if (SDL_Renderer* r =
           SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
@@ -158,6 +179,7 @@ int RunWindowed(App& app) {
     bool shotTaken = false;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    FrameStats stats;
     bool open = true;
     while (open && !app.quitRequested()) {
       Uint32 frameStart = SDL_GetTicks();
@@ -187,6 +209,7 @@ int RunWindowed(App& app) {
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
       last = now;
+      stats.Frame(dt);
       const bool scripted = script && !script->done();
       world.Step(scripted ? kScriptStep : std::min(dt, kMaxDelta));
       if (!options.screenshot.empty() && !shotTaken &&
@@ -208,7 +231,10 @@ int RunWindowed(App& app) {
         SaveArea(sdl, state.area, state.pendingShot);
         state.pendingShot.clear();
       }
-      if (redraw) SDL_RenderPresent(sdl);
+      if (redraw) {
+        SDL_RenderPresent(sdl);
+        ++stats.drawn;
+      }
       if (options.runSeconds > 0 && world.time().unscaledTime >= options.runSeconds) break;
       Uint32 spent = SDL_GetTicks() - frameStart;
       // Drawn or not, a frame lasts the display's frame; a still one wakes early for input.
@@ -221,6 +247,7 @@ int RunWindowed(App& app) {
     }
     g_window = nullptr;
     world.SetRenderer(previous);
+    stats.Write();
   }
   SDL_DestroyRenderer(sdl);
   SDL_DestroyWindow(window);

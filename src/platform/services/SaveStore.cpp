@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -323,6 +324,122 @@ bool DropBadRows(sqlite3* db, const std::string& target, const std::vector<std::
   return true;
 }
 
+// ---- The log left next to the main file: its own, or a foreign or torn one ----
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
+}
+
+// Whether the log starts with a sound header: SQLite ignores a log whose header is torn, so its
+// frames would never be read, and overwrites it at the next write.
+bool LogHeaderIsSound(const fs::path& wal) {
+  unsigned char h[32];
+  std::ifstream in(wal, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  const std::uint32_t magic = BigEndian32(h);
+  if ((magic & 0xfffffffe) != 0x377f0682 || BigEndian32(h + 4) != 3007000) return false;
+  // The checksum runs over the first 24 bytes as pairs of 32-bit words, big-endian when the
+  // magic number's low bit is set and little-endian otherwise.
+  const bool big = magic & 1;
+  std::uint32_t s0 = 0, s1 = 0;
+  for (int i = 0; i < 24; i += 8) {
+    auto word = [&](int at) {
+      const unsigned char* p = h + at;
+      return big ? BigEndian32(p)
+                 : (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) |
+                       (std::uint32_t{p[1]} << 8) | p[0];
+    };
+    s0 += word(i) + s1;
+    s1 += word(i + 4) + s0;
+  }
+  return s0 == BigEndian32(h + 24) && s1 == BigEndian32(h + 28);
+}
+
+// The store's identity as a copy of `main` (and of `wal`, when given) reads it: the random id
+// every store gets when it is made ("" for a store made before stores had one). The copies are
+// made in the save folder and removed again.
+struct CopyIdentity {
+  bool made = false;   // false: no copy could be made (a full disk), so nothing can be told
+  bool sound = false;  // the copy is a sound database
+  std::string id;
+};
+CopyIdentity IdentityOfCopy(const fs::path& main, const fs::path* wal) {
+  const fs::path copy = WithSuffix(main, ".check");
+  std::error_code ec;
+  auto removeCopies = [&] {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      fs::remove(WithSuffix(copy, suffix), ec);
+  };
+  removeCopies();
+  fs::copy_file(main, copy, ec);
+  if (!ec && wal) fs::copy_file(*wal, WithSuffix(copy, "-wal"), ec);
+  CopyIdentity result;
+  result.made = !ec;
+  sqlite3* db = nullptr;
+  if (result.made &&
+      sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    // Closing must not fold the log into the copy: the copy is only looked at.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    auto text = [&](const char* sql) -> std::optional<std::string> {
+      sqlite3_stmt* s = nullptr;
+      std::optional<std::string> out;
+      if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
+          sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_TEXT)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      sqlite3_finalize(s);
+      return out;
+    };
+    if (text("PRAGMA integrity_check") == "ok") {
+      const bool hasIdentity =
+          text("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'save_identity'")
+              .has_value();
+      result.sound = true;
+      if (hasIdentity) result.id = text("SELECT id FROM save_identity").value_or("");
+    }
+  }
+  sqlite3_close(db);
+  removeCopies();
+  return result;
+}
+
+// A log that is torn, or that belongs to another store (its frames would replace this store's
+// pages with another's), is set aside before anything opens the store: the log and its index go
+// to an aside name, with a copy of the main file, so that nothing is replayed over good data and
+// nothing is lost. A sound log of this store (all progress after a crash may be in it) stays.
+void SetAsideAForeignLog(const fs::path& file) {
+  const fs::path wal = WithSuffix(file, "-wal");
+  std::error_code ec;
+  if (!fs::exists(file, ec) || !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0) return;
+  std::string reason;
+  if (!LogHeaderIsSound(wal)) {
+    reason = "a torn log";
+  } else {
+    const CopyIdentity own = IdentityOfCopy(file, nullptr);
+    const CopyIdentity withLog = IdentityOfCopy(file, &wal);
+    if (!own.made || !withLog.made) return;  // no room to look: SQLite's own checks stand
+    if (!withLog.sound)
+      reason = "a log that does not fit it";
+    else if (own.sound && !own.id.empty() && withLog.id != own.id)
+      reason = "the log of another store";
+    else
+      return;
+  }
+  const fs::path aside = AsideName(file);
+  fs::copy_file(file, aside, ec);
+  if (!ec) fs::rename(wal, WithSuffix(aside, "-wal"), ec);
+  const fs::path shm = WithSuffix(file, "-shm");
+  if (!ec && fs::exists(shm)) fs::rename(shm, WithSuffix(aside, "-shm"), ec);
+  if (ec) {
+    // Opening would replay it: the store is then safer moved aside whole.
+    LogError("SaveStore: " + file.string() + " has " + reason +
+             " that cannot be set aside: " + ec.message());
+    return;
+  }
+  LogWarning("SaveStore: " + file.string() + " had " + reason + "; set it aside as " +
+             aside.string() + "-wal, with a copy of the main file, and kept the main file");
+}
+
 // Renames a broken store (and its companion files) to an aside name next to it. Returns the new
 // name, or nullopt when it could not be moved.
 std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
@@ -371,6 +488,7 @@ SaveStore::SaveStore(const fs::path& file) {
   if (ec) {
     why = "cannot create save folder " + file.parent_path().string() + ": " + ec.message();
   } else {
+    SetAsideAForeignLog(file);
     result = TryOpen(file.string(), why);
   }
   if (result == OpenResult::Corrupt) {
@@ -414,6 +532,7 @@ SaveStore::OpenResult SaveStore::TryOpen(const std::string& target, std::string&
   select_.reset();
   exists_.reset();
   upsert_.reset();
+  bump_.reset();
   db_.reset();
 
   sqlite3* raw = nullptr;
@@ -481,16 +600,25 @@ SaveStore::OpenResult SaveStore::TryOpen(const std::string& target, std::string&
   if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
       (rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK)
     return fail(rc, "cannot configure");
-  Stmt select, exists, upsert;
+  // Every store has a random identity, and every commit counts up its generation: so each log
+  // holds the identity's page, and a log of another store shows as such (SetAsideAForeignLog).
+  if ((rc = exec("CREATE TABLE IF NOT EXISTS save_identity("
+                 "id TEXT NOT NULL, generation INTEGER NOT NULL)")) != SQLITE_OK ||
+      (rc = exec("INSERT INTO save_identity SELECT lower(hex(randomblob(16))), 0 "
+                 "WHERE NOT EXISTS (SELECT 1 FROM save_identity)")) != SQLITE_OK)
+    return fail(rc, "cannot give an identity to");
+  Stmt select, exists, upsert, bump;
   if ((rc = prepare("SELECT type, value FROM save_values WHERE key = ?1", select)) != SQLITE_OK ||
       (rc = prepare("SELECT 1 FROM save_values WHERE key = ?1", exists)) != SQLITE_OK ||
       (rc = prepare("INSERT OR REPLACE INTO save_values(key, type, value) VALUES(?1, ?2, ?3)",
-                    upsert)) != SQLITE_OK)
+                    upsert)) != SQLITE_OK ||
+      (rc = prepare("UPDATE save_identity SET generation = generation + 1", bump)) != SQLITE_OK)
     return fail(rc, "cannot prepare");
   db_ = std::move(db);
   select_ = std::move(select);
   exists_ = std::move(exists);
   upsert_ = std::move(upsert);
+  bump_ = std::move(bump);
   return OpenResult::Ok;
 }
 
@@ -500,7 +628,7 @@ void SaveStore::OpenInMemory() {
 }
 
 bool SaveStore::HasKey(const std::string& key) {
-  if (staged_.contains(key)) return true;
+  if (staged_.contains(key) || pending_.contains(key)) return true;
   if (!exists_) return false;
   StmtUse use(exists_.get());
   sqlite3_bind_text64(exists_.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -548,22 +676,34 @@ bool SaveStore::Write(const std::string& key, const SaveValue& value) {
   return true;
 }
 
+bool SaveStore::RetryPending() {
+  return stepDepth_ == 0 ? Commit() : pending_.empty();
+}
+
 bool SaveStore::Commit() {
-  if (staged_.empty()) return true;
+  if (staged_.empty() && pending_.empty()) return true;
+  // What failed before goes first, with this step's writes over it, in the same transaction.
+  for (auto& [key, value] : staged_) pending_[key] = std::move(value);
+  staged_ = {};
   // IMMEDIATE takes the write lock at once, so the step never fails half-way for a lock.
   bool ok = Exec("BEGIN IMMEDIATE");
   if (!ok) LogError(std::string("SaveStore: cannot begin a write: ") + sqlite3_errmsg(db_.get()));
-  for (const auto& [key, value] : staged_) ok = ok && Write(key, value);
+  for (const auto& [key, value] : pending_) ok = ok && Write(key, value);
+  if (ok) {
+    StmtUse use(bump_.get());
+    ok = sqlite3_step(bump_.get()) == SQLITE_DONE;
+  }
   if (ok && !(ok = Exec("COMMIT")))
     LogError(std::string("SaveStore: cannot commit: ") + sqlite3_errmsg(db_.get()));
   if (ok) ++commitsSinceCheckpoint_;
   if (!ok && !sqlite3_get_autocommit(db_.get())) Exec("ROLLBACK");
-  staged_ = {};
+  if (ok) pending_ = {};
   return ok;
 }
 
 std::optional<SaveValue> SaveStore::Load(const std::string& key) {
   if (auto it = staged_.find(key); it != staged_.end()) return it->second;
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
   if (!select_) return std::nullopt;
   sqlite3_stmt* s = select_.get();
   StmtUse use(s);

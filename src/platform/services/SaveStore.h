@@ -3,7 +3,9 @@
 //
 // The database runs in WAL mode with synchronous=FULL: a commit is one append to the log plus one
 // fsync, a process killed at any moment leaves each key with either its old or its new value, and
-// a committed write also survives a power cut. A row that does not decode is reset alone (the key
+// a committed write also survives a power cut. A log left next to the file that is torn or belongs
+// to another store is set aside (with a copy of the file) before anything opens the store, so it
+// is never replayed over good data. A row that does not decode is reset alone (the key
 // goes missing, so its default comes back) after a copy of the file as found is kept aside; a
 // file that is not a database or fails the integrity check is renamed aside (never deleted) and a
 // fresh store is started in its place; if no file can be used at all the store lives in memory
@@ -112,12 +114,20 @@ class SaveStore {
 
   bool HasKey(const std::string& key);
   // Writes the whole value under key in one transaction, or, inside a step, with the step. False
-  // (and a log line) on failure, in which case the key keeps its previous value.
+  // (and a log line) when it could not be written (a full disk, a folder made read-only): the
+  // value is then held for this run, so play goes on with it, and written with the next commit
+  // or RetryPending. A NaN float is refused outright and the key keeps its previous value.
   bool Save(const std::string& key, const SaveValue& value);
+
+  // Whether writes are held after a failed commit, waiting to be written.
+  bool failing() const { return !pending_.empty(); }
+  // Tries again to write what is held; true when nothing is held any more.
+  bool RetryPending();
 
   // Writes made between BeginStep and its EndStep are committed together, in one transaction,
   // when the outermost step ends (steps nest). Loads inside a step see the step's own writes.
-  // EndStep is false when the commit failed; then no write of the step is kept.
+  // EndStep is false when the commit failed; the step's writes are then held, all together, and
+  // written again with the next commit.
   void BeginStep();
   bool EndStep();
 
@@ -203,9 +213,11 @@ class SaveStore {
   int commitsSinceCheckpoint_ = 0;
   // The writes of the open step, newest value per key, in the order first written.
   OrderedMap<std::string, SaveValue> staged_;
+  // Writes of failed commits, newest value per key; written first at every commit.
+  OrderedMap<std::string, SaveValue> pending_;
   // Declared before the statements so they are finalized first.
   Db db_;
-  Stmt select_, exists_, upsert_;
+  Stmt select_, exists_, upsert_, bump_;
 };
 
 }  // namespace nw

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "platform/CoreTestSupport.h"
 #include "platform/Driver.h"
@@ -266,6 +270,48 @@ TEST(AudioDevice, SdlMixerPlaysRenderedClips) {
   EXPECT_EQ(audio->PlayEffect("nope", 1), 0u);
   EXPECT_EQ(audio->PlayMusic("nope", false, 1), 0u);
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// The build renders every clip into a WAV file; the device plays the file while it is as new as
+// the definitions, and synthesises the clip itself when there is none or it is out of date.
+TEST(AudioDevice, SdlMixerPlaysTheBuildsRenderedFilesWhileTheyAreCurrent) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  audiotest::SoundDir sounds;
+  // Beside the sound folder (a second folder of this test would be the same one).
+  struct Rendered {
+    std::filesystem::path dir;
+    ~Rendered() {
+      std::filesystem::remove_all(dir);
+      unsetenv("NW_SOUND_DIR");
+    }
+  } rendered{sounds.str() + "-rendered"};
+  std::filesystem::create_directories(rendered.dir);
+  setenv("NW_SOUND_DIR", rendered.dir.c_str(), 1);
+  const std::filesystem::path tune = rendered.dir / "tune.wav";
+  nw::synth::Library library;
+  std::string problems;
+  ASSERT_TRUE(library.LoadDirectory(sounds.str(), &problems)) << problems;
+  const std::vector<uint8_t> wav = nw::synth::ToWav(*library.Render("tune"));
+  std::ofstream(tune, std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time(sounds.str() + "/effects.yaml", now - std::chrono::hours(1));
+  std::string why;
+  {
+    auto audio = nw::SdlAudio::Open(sounds.str(), &why);
+    if (!audio) GTEST_SKIP() << "no SDL audio here: " << why;
+    EXPECT_EQ(audio->RenderedFile("tune"), tune.string());
+    EXPECT_EQ(audio->RenderedFile("se_a"), "") << "no file";
+    EXPECT_NE(audio->PlayMusic("tune", true, 0.5f), 0u) << "streamed from its file";
+    EXPECT_NE(audio->PlayEffect("tune", 0.5f), 0u) << "read from its file";
+    audio->StopMusic();
+  }
+  // The definitions changed after the build rendered them: the file is out of date.
+  std::filesystem::last_write_time(sounds.str() + "/effects.yaml", now + std::chrono::hours(1));
+  auto audio = nw::SdlAudio::Open(sounds.str(), &why);
+  ASSERT_TRUE(audio);
+  EXPECT_EQ(audio->RenderedFile("tune"), "");
+  EXPECT_NE(audio->PlayMusic("tune", true, 0.5f), 0u) << "synthesised instead";
 }
 
 }  // namespace

@@ -389,6 +389,76 @@ TEST_F(SaveStoreTest, ARowThatDoesNotDecodeIsResetAloneAndTheOldFileKeptAside) {
   }
 }
 
+// The log next to the main file is replayed only when it is this store's own (after a crash all
+// the latest progress may be in it). A torn log, or the log of another store, is set aside with a
+// copy of the main file before anything is written, and the main file's values are kept.
+TEST_F(SaveStoreTest, AForeignOrTornLogIsSetAsideAndOnlyTheStoresOwnLogReplayed) {
+  // The log a store holds while it runs (before any checkpoint), as a kill would leave it.
+  auto liveLog = [&](const fs::path& folder, int coins) {
+    fs::remove_all(folder);
+    nw::SaveStore store(folder / nw::SaveStore::kFileName);
+    store.SaveInt("Data_WanCoin", coins);
+    store.SaveString("Data_Favorite", "1_SR_" + std::to_string(coins));
+    return ReadBytes(folder / "save.sqlite3-wal");
+  };
+  const struct {
+    const char* name;
+    std::function<std::string()> log;  // what lies next to the main file
+    bool setAside;
+    int coins;
+  } cases[] = {
+      {"the store's own log, left by a crash",
+       [&] {
+         // The same store, killed after a commit: its main file and its log together.
+         const fs::path crashed = dir_ / "crashed";
+         fs::remove_all(crashed);
+         fs::create_directories(crashed);
+         std::string log;
+         {
+           nw::SaveStore store(file_);
+           store.SaveInt("Data_WanCoin", 43);
+           fs::copy_file(file_, crashed / "main");
+           log = ReadBytes(dir_ / "save.sqlite3-wal");
+         }
+         fs::remove(file_);
+         fs::copy_file(crashed / "main", file_);
+         return log;
+       },
+       false, 43},
+      {"the log of another store", [&] { return liveLog(dir_ / "other", 1000); }, true, 42},
+      {"a torn log", [] { return std::string(5000, '\x5a'); }, true, 42},
+      {"a log cut inside its header", [&] { return liveLog(dir_ / "other", 1000).substr(0, 20); },
+       true, 42},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    {
+      nw::SaveStore store(file_);
+      store.SaveInt("Data_WanCoin", 42);
+    }
+    const std::string mainFile = ReadBytes(file_);
+    const std::string log = c.log();
+    WriteBytes(dir_ / "save.sqlite3-wal", log);
+    nw::LogCapture capture;
+    {
+      nw::SaveStore store(file_);
+      EXPECT_TRUE(store.persistent());
+      EXPECT_EQ(store.LoadInt("Data_WanCoin"), c.coins);
+      EXPECT_NE(store.LoadString("Data_Favorite"), "1_SR_1000");
+      const auto aside = BrokenFiles();
+      ASSERT_EQ(aside.size(), c.setAside ? 1u : 0u);
+      if (c.setAside) {
+        EXPECT_TRUE(capture.Contains("set it aside"));
+        EXPECT_EQ(ReadBytes(aside[0]), mainFile) << "a copy of the main file, as found";
+        EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), log) << "the log, as found";
+      }
+      EXPECT_TRUE(store.SaveInt("Data_WanCoin", 44));
+    }
+    EXPECT_EQ(nw::SaveStore(file_).LoadInt("Data_WanCoin"), 44);
+  }
+}
+
 TEST_F(SaveStoreTest, SecondBreakageInTheSameSecondGetsItsOwnName) {
   fs::create_directories(dir_);
   for (int i = 0; i < 2; ++i) {

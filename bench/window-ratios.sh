@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The game's window against the least an SDL2 window does (bench/MinimalSdl.c), measured in the
+# same run on one virtual display and printed as ratios:
+#   start     time from exec to the end of the first frame (one frame, then quit; median of 5)
+#   longest   the longest frame of the first-stretch play script in the window
+#   memory    peak RSS over that script, against the minimal window's over 10 seconds
+#   still     CPU per frame on the house left alone for 10 seconds, against the minimal loop's
+# Usage: bash bench/window-ratios.sh [release build dir]   (default: build-rel, built if missing)
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$here/build-rel}"
+if [ ! -x "$build/nookwell" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNW_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" --target nookwell
+fi
+work="$(mktemp -d)"
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+gcc -O2 "$here/bench/MinimalSdl.c" $(pkg-config --cflags --libs sdl2) -o "$work/minimal"
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1080x1920x24 >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+export DISPLAY="$display"
+game() { "$build/nookwell" --save-dir "$work/save-$1" "${@:2}" >/dev/null 2>&1; }
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ms() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1 || true; t1=$(date +%s%N); echo $(((t1 - t0) / 1000000)); }
+startMin=$(for i in 1 2 3 4 5; do ms "$work/minimal" 0; done | median)
+startGame=$(for i in 1 2 3 4 5; do ms game "start$i" --seconds 0.001; done | median)
+
+# The script's pictures go to the folder it runs in.
+(cd "$work" && NW_FRAME_STATS="$work/stretch.txt" /usr/bin/time -f "%M" -o "$work/stretch.rss" \
+  "$build/nookwell" --seed 1 --save-dir "$work/save-stretch" \
+  --script "$here/tools/play/first-stretch.txt" --seconds 900 >/dev/null 2>&1 || true)
+/usr/bin/time -f "%M" -o "$work/minimal.rss" "$work/minimal" 10
+longest=$(awk '{print $6}' "$work/stretch.txt")
+
+# The still house: the save the first stretch left, ten seconds without a tap.
+cp -r "$work/save-stretch" "$work/save-still"
+NW_FRAME_STATS="$work/still.txt" /usr/bin/time -f "%U %S" -o "$work/still.cpu" \
+  "$build/nookwell" --save-dir "$work/save-still" --scene Game --seconds 10 >/dev/null 2>&1 || true
+/usr/bin/time -f "%U %S" -o "$work/minimal.cpu" "$work/minimal" 10
+stillFrames=$(awk '{print $2}' "$work/still.txt")
+stillDrawn=$(awk '{print $4}' "$work/still.txt")
+
+awk -v sm="$startMin" -v sg="$startGame" -v lg="$longest" \
+    -v rg="$(cat "$work/stretch.rss")" -v rm="$(cat "$work/minimal.rss")" \
+    -v cg="$(awk '{print $1 + $2}' "$work/still.cpu")" -v cm="$(awk '{print $1 + $2}' "$work/minimal.cpu")" \
+    -v fg="$stillFrames" -v dg="$stillDrawn" 'BEGIN {
+  printf "start    game %d ms, minimal %d ms: %.2fx\n", sg, sm, sg / sm
+  printf "longest  frame of the first stretch: %.1f ms\n", lg
+  printf "memory   game %.0f MB, minimal %.0f MB: %.2fx\n", rg / 1024, rm / 1024, rg / rm
+  printf "still    game %.2f ms a frame (%d frames, %d drawn), minimal %.2f ms: %.2fx\n",
+         cg * 1000 / fg, fg, dg, cm * 1000 / 600, (cg / fg) / (cm / 600)
+}'
