@@ -17,6 +17,27 @@ add_custom_command(
   VERBATIM)
 add_custom_target(nw_icons ALL DEPENDS ${NW_ICON_STAMP})
 
+# The Japanese phrase model of the npm package budoux, written by node as a C++ table that the
+# engine's text layout compiles in (text/Phrases.cpp): lines break between phrases.
+set(NW_PHRASE_SCRIPT ${CMAKE_SOURCE_DIR}/tools/linebreak/phrases.js)
+set(NW_PHRASE_PACKAGE ${CMAKE_SOURCE_DIR}/tools/linebreak/node_modules/budoux/package.json)
+set(NW_PHRASE_TABLE ${CMAKE_BINARY_DIR}/generated/budoux_ja.inc)
+if(NOT EXISTS ${NW_PHRASE_PACKAGE})
+  message(FATAL_ERROR "the npm package budoux is not installed (no ${NW_PHRASE_PACKAGE}): the "
+                      "Japanese line breaks come from its model. Run scripts/install-deps.sh, or "
+                      "npm install in tools/linebreak.")
+endif()
+add_custom_command(
+  OUTPUT ${NW_PHRASE_TABLE}
+  COMMAND ${NW_NODE} ${NW_PHRASE_SCRIPT} ${NW_PHRASE_TABLE}
+  DEPENDS ${NW_PHRASE_SCRIPT} ${NW_PHRASE_PACKAGE}
+  COMMENT "Writing the Japanese phrase model"
+  VERBATIM)
+add_custom_target(nw_phrases DEPENDS ${NW_PHRASE_TABLE})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/text/Phrases.cpp PROPERTIES
+                            INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/generated
+                            OBJECT_DEPENDS ${NW_PHRASE_TABLE})
+
 # The test and bench targets are defined after this file is included.
 function(nw_assets_attach)
   foreach(t nookwell nookwell_tests nookwell_bench)
@@ -24,6 +45,7 @@ function(nw_assets_attach)
       add_dependencies(${t} nw_icons nw_sound)
     endif()
   endforeach()
+  add_dependencies(nw_engine nw_phrases)
 endfunction()
 cmake_language(DEFER CALL nw_assets_attach)
 

@@ -23,3 +23,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -f "$here/tools/icons/package.json" ] && [ ! -d "$here/tools/icons/node_modules/@iconify-json/fluent-emoji-flat" ]; then
   (cd "$here/tools/icons" && npm install --no-audit --no-fund --silent)
 fi
+# The Japanese phrase model for line breaks likewise (npm package budoux, read at build time).
+if [ -f "$here/tools/linebreak/package.json" ] && [ ! -d "$here/tools/linebreak/node_modules/budoux" ]; then
+  (cd "$here/tools/linebreak" && npm install --no-audit --no-fund --silent)
+fi

@@ -5,6 +5,7 @@
 #include "game/Game_TapScroll.h"
 #include "game/Game_Zoom_Rooms.h"
 #include "platform/scene/World.h"
+#include "story/characters/ActionCodes.h"
 #include "story/characters/Animation_Boy.h"
 #include "story/characters/Animation_Tensuke.h"
 #include "story/characters/Animation_Vizuda.h"
@@ -84,7 +85,7 @@ void Game_Zoom::Push_ZoomReset() {
     if (auto* rooms = room->GetComponent<Game_Zoom_Rooms>()) rooms->ButtonAction();
   // In the start room, before its door is open, there is no way out and so no back button.
   if (!Story("DoorMoonOpen")) ZoomButtonAni(false);
-  AllCharactersCode(world(), 91);
+  AllCharactersCode(world(), act::kFadeIn);
 }
 
 void Game_Zoom::ZoomResetHome(float fSpeed) {
@@ -95,7 +96,7 @@ void Game_Zoom::ZoomResetHome(float fSpeed) {
   if (room) SetButton(room, true);
   if (nw::GameObject* furniture = M_Static::NowFurniture.get()) SetChildButtons(furniture, false);
   if (room) SetChildButtons(room, false);
-  AllCharactersCode(world(), 91);
+  AllCharactersCode(world(), act::kFadeIn);
   MoveView(transform(), {0, 0, 0}, 1, fSpeed, move_, zoom_);
 }
 

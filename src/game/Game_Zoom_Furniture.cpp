@@ -5,6 +5,7 @@
 #include "game/Game_Zoom_Rooms.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
+#include "story/characters/ActionCodes.h"
 
 NW_REGISTER_COMPONENT(Game_Zoom_Furniture)
 
@@ -38,7 +39,7 @@ void Game_Zoom_Furniture::TapZoomSend() {
     zoom->ZoomIn(Game_Zoom::kFurnitureScale, v2_Pos.x, v2_Pos.y);
   Game_Zoom::SetButton(&gameObject(), false);
   ItemShowSwitch(true);
-  Game_Zoom::CharacterCode(oArea_Character.get(), 90);
+  Game_Zoom::CharacterCode(oArea_Character.get(), act::kFadeOut);
   M_Static::NowFurniture = &gameObject();
 }
 

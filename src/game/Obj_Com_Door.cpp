@@ -6,6 +6,7 @@
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/time/Tween.h"
+#include "story/characters/ActionCodes.h"
 #include "story/characters/Animation_Boy.h"
 #include "story/characters/Animation_Tensuke.h"
 #include "story/characters/Animation_Vizuda.h"
@@ -64,12 +65,13 @@ void Obj_Com_Door::DoorAnimation() {
   }
   HideActiveCharacters(world());
   oCharacter->SetActive(true);
-  int boyCode = kDoorIn;
+  int boyCode = act::kDoorIn;
   if (iRoom != 0 && !tapobj::SpeakFlag("RoomDog")) {
-    boyCode = kTensukeLook;
+    boyCode = act::kBoySeesTensuke;
     nw::Log("初入");
   }
   if (auto* boy = oCharacter->GetComponent<Animation_Boy>()) boy->AniControl(boyCode);
-  if (auto* vizuda = oCharacter->GetComponent<Animation_Vizuda>()) vizuda->AniControl(kDoorIn);
-  if (auto* tensuke = oCharacter->GetComponent<Animation_Tensuke>()) tensuke->AniControl(kDoorIn);
+  if (auto* vizuda = oCharacter->GetComponent<Animation_Vizuda>()) vizuda->AniControl(act::kDoorIn);
+  if (auto* tensuke = oCharacter->GetComponent<Animation_Tensuke>())
+    tensuke->AniControl(act::kDoorIn);
 }

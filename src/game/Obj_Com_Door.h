@@ -17,9 +17,6 @@ class Obj_Com_Door : public nw::Component {
 
  public:
   // Character codes (Animation_Boy, Animation_Vizuda, Animation_Tensuke).
-  static constexpr int kDoorIn = 5;
-  static constexpr int kLadderIn = 6;
-  static constexpr int kTensukeLook = 7;
 
   nw::Ref<nw::Animator> aDoor;         // optional: the door's animation (state "Open")
   nw::Ref<nw::GameObject> oCharacter;  // the characters area placed at this door

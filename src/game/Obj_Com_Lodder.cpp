@@ -3,6 +3,7 @@
 #include "game/Obj_Com_Door.h"
 #include "game/TapObjectSupport.h"
 #include "platform/scene/GameObject.h"
+#include "story/characters/ActionCodes.h"
 #include "story/characters/Animation_Boy.h"
 #include "story/characters/Animation_Tensuke.h"
 #include "story/characters/Animation_Vizuda.h"
@@ -23,9 +24,8 @@ void Obj_Com_Lodder::ButtonAction() {
   Obj_Com_Door::HideActiveCharacters(world());
   oCharacter->SetActive(true);
   if (auto* tensuke = oCharacter->GetComponent<Animation_Tensuke>())
-    tensuke->AniControl(Obj_Com_Door::kLadderIn);
+    tensuke->AniControl(act::kLadderIn);
   if (auto* vizuda = oCharacter->GetComponent<Animation_Vizuda>())
-    vizuda->AniControl(Obj_Com_Door::kLadderIn);
-  if (auto* boy = oCharacter->GetComponent<Animation_Boy>())
-    boy->AniControl(Obj_Com_Door::kLadderIn);
+    vizuda->AniControl(act::kLadderIn);
+  if (auto* boy = oCharacter->GetComponent<Animation_Boy>()) boy->AniControl(act::kLadderIn);
 }

@@ -2,6 +2,7 @@
 
 #include "core/M_Audio.h"
 #include "platform/scene/World.h"
+#include "story/characters/ActionCodes.h"
 #include "treasure/Animation_Vizuda_treasure.h"
 
 NW_REGISTER_COMPONENT(Room_Door)
@@ -28,5 +29,6 @@ void Room_Door::ButtonAction() {
   for (nw::GameObject* area : world().FindGameObjectsWithTag("Character"))
     if (auto* vizuda = area->GetComponent<Animation_Vizuda_treasure>()) vizuda->ObjectHide();
   oCharacter->SetActive(true);
-  if (auto* vizuda = oCharacter->GetComponent<Animation_Vizuda_treasure>()) vizuda->AniControl(5);
+  if (auto* vizuda = oCharacter->GetComponent<Animation_Vizuda_treasure>())
+    vizuda->AniControl(act::kDoorIn);
 }

@@ -10,6 +10,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/Input.h"
 
@@ -36,11 +37,14 @@ bool SpeakFlag(names::Speech name) {
 }
 
 void PlaySE(const nw::SoundClip& clip) {
-  if (!clip.empty() && M_Audio::instance) M_Audio::instance->SoundSE(clip);
+  if (clip.empty()) return;  // a tap object may leave a sound unset
+  NW_NEED(M_Audio::instance);
+  M_Audio::instance->SoundSE(clip);
 }
 
 void SayLine(const std::string& line) {
-  if (Game_Event::instance) Game_Event::instance->SendWord({line});
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->SendWord({line});
 }
 
 void SayLineLater(nw::Component& asker, const std::string& line, float delay) {
@@ -89,7 +93,8 @@ bool CanTake(const nw::Component& giver, const std::string& storyFlag,
 
 void GiveItem(nw::Component& giver, const std::string& item, const std::string& storyFlag,
               const nw::Ref<nw::GameObject>& hideImage) {
-  if (Game_Event::instance) Game_Event::instance->BlackPanel(true);
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->BlackPanel(true);
   Game_Pop_GetItemView::Grant(item, storyFlag);
   SetShown(hideImage, false);
   giver.SetEnabled(false);

@@ -3,6 +3,7 @@
 #include "core/M_Static.h"
 #include "game/Game_Zoom.h"
 #include "platform/scene/World.h"
+#include "story/characters/ActionCodes.h"
 #include "treasure/Animation_Vizuda_treasure.h"
 
 NW_REGISTER_COMPONENT(ZoomOut)
@@ -66,6 +67,7 @@ void ZoomOut::Push_ZoomReset() {
 
 void ZoomOut::ZoomResetHome(float fSpeed) {
   for (nw::GameObject* area : world().FindGameObjectsWithTag("Character"))
-    if (auto* vizuda = area->GetComponent<Animation_Vizuda_treasure>()) vizuda->AniControl(91);
+    if (auto* vizuda = area->GetComponent<Animation_Vizuda_treasure>())
+      vizuda->AniControl(act::kFadeIn);
   BackToHouse(fSpeed);
 }

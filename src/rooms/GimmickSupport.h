@@ -9,6 +9,7 @@
 #include "core/Names.h"
 #include "game/Game_Event.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
 
 namespace gimmick {
 
@@ -21,19 +22,23 @@ inline bool Speak(names::Speech flag) {
 }
 
 inline void SaveStory(names::Story flag) {
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock(flag);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_Story_UnLock(flag);
 }
 
 inline void SaveSpeak(names::Speech flag) {
-  if (M_Data::instance) M_Data::instance->Save_Speak_UnLock(flag);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_Speak_UnLock(flag);
 }
 
 inline void Sound(const nw::SoundClip& clip) {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(clip);
+  NW_NEED(M_Audio::instance);
+  M_Audio::instance->SoundSE(clip);
 }
 
 inline void Block(bool on) {
-  if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->BlackPanel(on);
 }
 
 inline void Show(const nw::Ref<nw::GameObject>& go, bool on) {
@@ -41,7 +46,8 @@ inline void Show(const nw::Ref<nw::GameObject>& go, bool on) {
 }
 
 inline void Say(std::vector<std::string> lines) {
-  if (Game_Event::instance) Game_Event::instance->SendWord(std::move(lines));
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->SendWord(std::move(lines));
 }
 
 }  // namespace gimmick

@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/Tween.h"
+#include "story/characters/ActionCodes.h"
 #include "story/characters/Animation_Boy.h"
 #include "story/characters/Animation_Tensuke.h"
 #include "story/characters/Animation_Vizuda.h"
@@ -48,9 +49,9 @@ void FirstEvent::Start() {
       aDoor->speed = 1;
       aDoor->Play("Open", 0, 0);
     }
-    Code(5, 5);
+    Code(act::kDoorIn, act::kDoorIn);
     if (auto* t = Area_Character ? Area_Character->GetComponent<Animation_Tensuke>() : nullptr)
-      t->AniControl(5);
+      t->AniControl(act::kDoorIn);
     return;
   }
   if (go_Gacha) nw::DOLocalMoveX(go_Gacha->transform(), -200, 0);
@@ -60,7 +61,7 @@ void FirstEvent::Start() {
   if (!M_Data::SpeakFlag("StoryFirst")) {
     BackAction();
   } else {
-    Code(80, 2);
+    Code(act::kBoyIdle, act::kDogWalking);
   }
 }
 
@@ -91,7 +92,7 @@ void FirstEvent::BackAction() {
     StartCoroutine(FastCat2());
   } else {
     FlipVizuda(false);
-    Code(4, 2);
+    Code(act::kBoyStandingUp, act::kDogWalking);
     BackActionWait = false;
     M_Static::iWord = 0;
     NowWord = 0;
@@ -115,15 +116,15 @@ nw::Co FirstEvent::FastCat1() {
   if (moon_boy) moon_boy->transform().SetLocalPosition({15, 0, 0});
   if (moon_vizuda) moon_vizuda->transform().SetLocalPosition({-10, 0, 0});
   FlipVizuda(true);
-  Code(1, 1);
+  Code(act::kBoyAsleep, act::kDogStanding);
 }
 
 nw::Co FirstEvent::FastCat2() {
   if (canvasGroup) nw::DOFade(*canvasGroup, 0, 6);
   co_await nw::Wait(5);
-  Code(2, -1);
+  Code(act::kBoyWaking, kKeep);
   co_await nw::Wait(4);
-  Code(3, -1);
+  Code(act::kBoySittingUp, kKeep);
   co_await nw::Wait(3);
   SendWord({"ここはどこだろう？", "たしか、コロタと\n散歩してたはずだけど…",
             "なんだか急に眠気がきて…\nその後のことが思い出せない…",

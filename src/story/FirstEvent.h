@@ -38,5 +38,6 @@ class FirstEvent : public nw::Component {
   nw::Co FastCat1();
   nw::Co FastCat2();
   void FlipVizuda(bool flip);
+  static constexpr int kKeep = -1;  // Code: that character goes on as it is
   void Code(int boy, int vizuda);
 };

@@ -1,6 +1,9 @@
 #include "platform/services/Log.h"
 
 #include <cstdio>
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace nw {
 namespace {
@@ -18,6 +21,10 @@ void Emit(LogLevel level, const std::string& line) {
                                                     : "";
   std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
 }
+MissingHook& MissingHookSlot() {
+  static MissingHook hook;
+  return hook;
+}
 }  // namespace
 
 void Log(const std::string& line) {
@@ -31,6 +38,22 @@ void LogError(const std::string& line) {
 }
 void SetLogSink(LogSink sink) {
   Sink() = std::move(sink);
+}
+
+void ReportMissing(const char* what, const char* file, int line) {
+  static std::mutex mutex;
+  static std::set<std::pair<std::string, int>> reported;
+  bool first = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    first = reported.emplace(file, line).second;
+  }
+  if (first) LogError(std::string(file) + ":" + std::to_string(line) + ": missing " + what);
+  if (MissingHookSlot()) MissingHookSlot()(what, file, line);
+}
+
+MissingHook SetMissingHook(MissingHook hook) {
+  return std::exchange(MissingHookSlot(), std::move(hook));
 }
 
 LogCapture::LogCapture() : previous_(Sink()) {

@@ -16,6 +16,26 @@ void LogError(const std::string& line);
 using LogSink = std::function<void(LogLevel, const std::string&)>;
 void SetLogSink(LogSink sink);
 
+// A manager, hub or object the code needs is missing: a fault of the code or the content, never
+// a state to carry on in quietly. NW_NEED(p) returns from the function when p is null (NW_NEED(p,
+// value) returns value), after an error line naming it with its file and line, once per place:
+//   NW_NEED(M_Audio::instance);
+//   M_Audio::instance->SoundSE(clip);
+// Where an absence is normal (a test scene without a banner, say), test for it plainly and say
+// so there.
+#define NW_NEED(ptr, ...)                            \
+  do {                                               \
+    if (!(ptr)) {                                    \
+      ::nw::ReportMissing(#ptr, __FILE__, __LINE__); \
+      return __VA_ARGS__;                            \
+    }                                                \
+  } while (0)
+
+void ReportMissing(const char* what, const char* file, int line);
+// Told of every report, logged or not (the tests fail on each); returns the hook it replaces.
+using MissingHook = std::function<void(const char* what, const char* file, int line)>;
+MissingHook SetMissingHook(MissingHook hook);
+
 // Captures every log line while alive; restores the previous sink when destroyed.
 class LogCapture {
  public:

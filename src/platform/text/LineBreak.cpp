@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/text/Phrases.h"
+
 namespace nw::text {
 namespace {
 
@@ -43,8 +45,9 @@ struct Item {
 
 class Breaker {
  public:
-  Breaker(const std::vector<Item>& items, const LayoutOptions& options, TextLayout& out)
-      : items_(items), options_(options), out_(out) {}
+  Breaker(const std::vector<Item>& items, const std::vector<bool>& phrases,
+          const LayoutOptions& options, TextLayout& out)
+      : items_(items), phrases_(phrases), options_(options), out_(out) {}
 
   // Lays out items [begin, end), a stretch without "\n", as one or more lines.
   void Segment(std::size_t begin, std::size_t end) {
@@ -75,6 +78,8 @@ class Breaker {
   bool CanBreakBefore(std::size_t start, std::size_t i) const {
     const char32_t a = items_[i - 1].cp, b = items_[i].cp;
     if (!IsSpace(a) && !IsCjk(a) && !IsCjk(b)) return false;
+    // Japanese wraps between phrases, never inside a word ("どこに|あるのかな？").
+    if (IsCjk(a) && IsCjk(b) && !phrases_[i]) return false;
     return KinsokuAllows(start, i);
   }
 
@@ -124,6 +129,7 @@ class Breaker {
   }
 
   const std::vector<Item>& items_;
+  const std::vector<bool>& phrases_;  // a phrase starts at the item
   const LayoutOptions& options_;
   TextLayout& out_;
 };
@@ -144,9 +150,12 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const MeasureFn& measure
       items.push_back({cp, &run.style, cp == U'\n' ? 0.0f : measure(cp, run.style)});
     }
   }
+  std::u32string visible;
+  for (const Item& it : items) visible += it.cp;
+  const std::vector<bool> phrases = PhraseStarts(visible);
   TextLayout out;
   out.chars.resize(items.size());
-  Breaker breaker(items, options, out);
+  Breaker breaker(items, phrases, options, out);
   const auto sizeOf = [&](std::size_t i) {
     return items[i].style->size.value_or(options.defaultSize);
   };

@@ -3,8 +3,9 @@
 // have their place and a word never jumps to the next line while it is being typed.
 //
 // Rules: "\n" always breaks. A line wraps when its next character would pass the maximum width.
-// A wrap may fall between two CJK characters, between CJK and other text, and after spaces, but
-// never inside a run of other (Latin) characters, unless that run alone is wider than the line.
+// A wrap may fall between two Japanese phrases (text/Phrases.h), between CJK and other text, and
+// after spaces, but never inside a phrase or a run of other (Latin) characters, unless that one
+// alone is wider than the line: then it is split between characters.
 // Kinsoku: no line starts with closing brackets, small kana, iteration marks or punctuation, and
 // none ends with an opening bracket; where a wrap would break that, the character before it is
 // pulled down to the next line. Spaces at a wrap are dropped; spaces never cause a wrap.

@@ -1,6 +1,5 @@
 #include "rooms/moon/MoonRoom.h"
 
-#include "core/M_Audio.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "game/Game_BagItem.h"
@@ -11,8 +10,11 @@
 #include "game/PopWord.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/Input.h"
+#include "rooms/GimmickSupport.h"
+#include "story/characters/ActionCodes.h"
 #include "story/characters/Animation_Boy.h"
 #include "story/characters/Animation_Vizuda.h"
 
@@ -21,29 +23,11 @@ NW_REGISTER_COMPONENT(Obj_MoonBox_mini)
 NW_REGISTER_COMPONENT(Obj_Moon_Memo)
 NW_REGISTER_COMPONENT(Obj_MoonDoor)
 
-namespace {
-
-bool Story(names::Story flag) {
-  return M_Data::StoryFlag(flag);
-}
-
-void SaveStory(names::Story flag) {
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock(flag);
-}
-
-void Sound(const nw::SoundClip& clip) {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(clip);
-}
-
-void Block(bool on) {
-  if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
-}
-
-void Show(const nw::Ref<nw::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-
-}  // namespace
+using gimmick::Block;
+using gimmick::SaveStory;
+using gimmick::Show;
+using gimmick::Sound;
+using gimmick::Story;
 
 // --- the button sequences ---------------------------------------------------------------------
 
@@ -142,7 +126,8 @@ void Obj_MoonBox::GiveCloverKey() {
 void Obj_MoonBox::GetCheck() {
   Sound(ac_Side);
   if (Story("GetInuStoneA")) return;
-  if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(true)) return;
+  NW_NEED(Game_Event::instance);
+  if (!Game_Event::instance->BagEmptyCheck(true)) return;
   StartCoroutine(GiveStone());
 }
 
@@ -224,7 +209,9 @@ void Obj_MoonDoor::SendWord(std::vector<std::string> lines) {
   ++NowWord;
   BackActionWait = true;
   nw::GameObject* word = world().FindByPath("Word");
-  if (PopWord* w = word ? word->GetComponent<PopWord>() : nullptr) w->SetTextView(std::move(lines));
+  PopWord* bubble = word ? word->GetComponent<PopWord>() : nullptr;
+  NW_NEED(bubble);
+  bubble->SetTextView(std::move(lines));
 }
 
 void Obj_MoonDoor::Push_UnLock() {
@@ -234,17 +221,19 @@ void Obj_MoonDoor::Push_UnLock() {
   if (Game_BagItem::sssSelectItem == UnLockItem) {
     Block(true);
     // The door flag and the key leaving the bag in one step.
-    if (M_Data::instance) M_Data::instance->Save_UseItem(StoryName, UnLockItem);
+    NW_NEED(M_Data::instance);
+    M_Data::instance->Save_UseItem(StoryName, UnLockItem);
     SendWord({"カギが開いたみたい"});
     if (nw::GameObject* area = world().FindByPath(kAreaCharacter)) {
       std::vector<Animation_Boy*> boys;
       std::vector<Animation_Vizuda*> dogs;
       area->GetComponentsInChildren(boys);
       area->GetComponentsInChildren(dogs);
-      for (auto* boy : boys) boy->AniControl(91);
-      for (auto* dog : dogs) dog->AniControl(91);
+      for (auto* boy : boys) boy->AniControl(act::kFadeIn);
+      for (auto* dog : dogs) dog->AniControl(act::kFadeIn);
     }
-    if (Game_Event::instance) Game_Event::instance->BagItemRemove();
+    NW_NEED(Game_Event::instance);
+    Game_Event::instance->BagItemRemove();
     return;
   }
   Sound(ac_Lock);

@@ -5,6 +5,7 @@
 #include "platform/scene/World.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/UI.h"
+#include "story/characters/ActionCodes.h"
 
 NW_REGISTER_COMPONENT(Animation_Boy)
 
@@ -15,31 +16,31 @@ void Animation_Boy::Reflect(nw::Reflector& r) {
 
 void Animation_Boy::AniControl(int code) {
   switch (code) {
-    case 1:
+    case act::kBoyAsleep:
       Play("boy_Yoko_a");
       break;
-    case 2:
+    case act::kBoyWaking:
       Play("boy_Yoko_b");
       break;
-    case 3:
+    case act::kBoySittingUp:
       Play("boy_GetUp_a");
       break;
-    case 4:
+    case act::kBoyStandingUp:
       StartCoroutine(GetUp_Up());
       break;
-    case 5:
+    case act::kDoorIn:
       PutBack();
       StartCoroutine(Enter("boy_Walk_Front", 1));
       break;
-    case 6:
+    case act::kLadderIn:
       PutBack();
       StartCoroutine(Enter("boy_Action_Ladder", 0.3f));
       break;
-    case 7:
+    case act::kBoySeesTensuke:
       PutBack();
       StartCoroutine(TensukeLook());
       break;
-    case 80:
+    case act::kBoyIdle:
       WaitStart = true;
       StartCoroutine(Wait());
       break;

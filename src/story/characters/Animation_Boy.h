@@ -1,9 +1,5 @@
 // The boy of a character area. After coming in he idles in place, changing his idle pose every
-// 10 s. Codes (besides 5, 6, 90 and 91 of every character, see Animation_Character.h):
-//   1  asleep, lying ("boy_Yoko_a")       2  waking up ("boy_Yoko_b")
-//   3  sitting up, looking round ("boy_GetUp_a")
-//   4  standing up, then idling            80 idling from the fixed idle pose
-//   7  in through the door, then the surprise at first sight of Tensuke
+// 10 s. His action codes are the act::kBoy... ones and those of every character (ActionCodes.h).
 #pragma once
 #include "platform/scene/Reflect.h"
 #include "story/characters/Animation_Character.h"

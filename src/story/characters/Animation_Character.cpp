@@ -5,6 +5,7 @@
 #include "platform/scene/Reflect.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/UI.h"
+#include "story/characters/ActionCodes.h"
 
 void Animation_Character::ReflectCharacter(nw::Reflector& r, const char* childName,
                                            nw::Ref<nw::GameObject>& child) {
@@ -24,7 +25,7 @@ void Animation_Character::Awake() {
 }
 
 void Animation_Character::Display(bool b) {
-  AniControl(b ? 91 : 90);
+  AniControl(b ? act::kFadeIn : act::kFadeOut);
 }
 
 void Animation_Character::ObjectHide() {
@@ -38,8 +39,8 @@ void Animation_Character::ObjectHide() {
 }
 
 void Animation_Character::FadeCode(int code) {
-  if (code == 90) FadeTo(0, kFadeOutSeconds);
-  if (code == 91) FadeTo(1, kFadeInSeconds);
+  if (code == act::kFadeOut) FadeTo(0, kFadeOutSeconds);
+  if (code == act::kFadeIn) FadeTo(1, kFadeInSeconds);
 }
 
 void Animation_Character::PutBack() {

@@ -8,12 +8,8 @@
 //     tensuke/Defo   (inactive until Tensuke has been freed)
 //
 // Callers drive them with action codes, nearly always on all three controllers of an area in a
-// row (each is an Animation_Character, so GetComponents finds the three). The codes every
-// controller knows:
-//   5  back to the start position, in through the door     6  back, in by the ladder
-//   90 fade the sprite out over 0.3 s                       91 fade it in over 0.5 s
-// and the ones only the boy or only the dogs know are listed in their headers. A code a
-// controller does not know does nothing.
+// row (each is an Animation_Character, so GetComponents finds the three). The codes are named in
+// ActionCodes.h; a code a controller does not know does nothing.
 //
 // Sequences run on the area object, so deactivating the area (`ObjectHide`) ends them all;
 // tweens go on. Fades change only the alpha of the sprite colour.

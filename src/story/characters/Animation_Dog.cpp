@@ -5,20 +5,21 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "story/characters/ActionCodes.h"
 
 void Animation_Dog::AniControl(int code) {
   switch (code) {
-    case 1:
+    case act::kDogStanding:
       Play("inu_Wait");
       break;
-    case 2:
+    case act::kDogWalking:
       StartCoroutine(Walk());
       break;
-    case 5:
+    case act::kDoorIn:
       PutBack();
       StartCoroutine(Enter("inu_Door_In", 0.6f));
       break;
-    case 6:
+    case act::kLadderIn:
       PutBack();
       StartCoroutine(Enter("inu_Wait", 0));
       break;

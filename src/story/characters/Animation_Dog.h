@@ -1,7 +1,6 @@
 // What Vizuda and Tensuke share: after coming in, a dog wanders left and right across its area,
 // each walk crossing the centre to a point at least 5 units past it, and turns round between
-// walks. Codes (besides 5, 6, 90 and 91 of every character, see Animation_Character.h):
-//   1  standing ("inu_Wait")     2  the walk loop
+// walks. Its action codes are the act::kDog... ones and those of every character (ActionCodes.h).
 // The sprite art faces negative X; the sprite is flipped while the dog walks towards positive X.
 #pragma once
 #include "platform/time/Tween.h"
