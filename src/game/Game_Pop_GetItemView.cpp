@@ -9,23 +9,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
+#include "ui/LightRays.h"
 
 NW_REGISTER_COMPONENT(Game_Pop_GetItemView)
-
-namespace {
-
-// One endless turn in two half turns (to `half`, then to `2 × half` degrees), taken the long way;
-// each half turn on the default ease, so the rays slow into 180 and 360° and set off again.
-nw::Sequence TurnForever(nw::GameObject& ray, float half, float seconds) {
-  nw::Transform& t = ray.transform();
-  nw::Sequence s = nw::DOSequence();
-  s.Append(nw::DOLocalRotateZ(t, half, seconds, nw::RotateMode::FastBeyond360));
-  s.Append(nw::DOLocalRotateZ(t, 2 * half, seconds, nw::RotateMode::FastBeyond360));
-  s.SetLoops(-1);
-  return s;
-}
-
-}  // namespace
 
 void Game_Pop_GetItemView::Reflect(nw::Reflector& r) {
   r.Field("Light_a", Light_a);

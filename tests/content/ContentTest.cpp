@@ -182,6 +182,33 @@ TEST_F(Content, EveryScenePrefabPictureSoundAndNameExists) {
   for (auto& p : problems.list) ADD_FAILURE() << p;
 }
 
+// A text field that names a flag or an item by its name (…Story…, …Speak…, …Item) is one that
+// loading checks against the declared names, so a new such field cannot slip past the check.
+TEST(ContentNames, EveryFieldNamedForAFlagOrAnItemIsChecked) {
+  class TextFields : public nw::Reflector {
+   public:
+    std::vector<std::string> names;
+
+   protected:
+    void OnField(const char* name, nw::FieldBase& f) override {
+      if (std::string_view(f.Label()) == "text") names.push_back(name);
+    }
+  };
+  for (const std::string& type : nw::ComponentRegistry::Get().Names()) {
+    auto component = nw::ComponentRegistry::Get().Create(type);
+    TextFields fields;
+    component->Reflect(fields);
+    for (const std::string& field : fields.names) {
+      const bool looksNamed = field.find("Story") != std::string::npos ||
+                              field.find("Speak") != std::string::npos || field.ends_with("Item") ||
+                              field.ends_with("ItemName");
+      if (looksNamed && !nw::FindNamedField(field))
+        ADD_FAILURE() << type << "." << field
+                      << " looks like a flag or item name: declare it in src/core/Names.cpp";
+    }
+  }
+}
+
 // Every animator controller under content/anim parses, and every picture its clips show exists.
 TEST(ContentAnim, EveryControllerParsesAndShowsOnlyPicturesThatExist) {
   auto icons = IconNames();

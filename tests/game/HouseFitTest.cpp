@@ -203,7 +203,7 @@ TEST(HouseFitLeaving, TheNextSceneGetsTheDesignedCamera) {
   ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d));
   const nw::Camera& cam = d.world().camera();
   EXPECT_NE(cam.position.y, 0) << "the short screen moves the camera";
-  ASSERT_TRUE(d.LoadScene("Treasure"));
+  ASSERT_TRUE(d.LoadScene("Title"));
   EXPECT_FLOAT_EQ(cam.orthographicSize, 5);
   EXPECT_FLOAT_EQ(cam.position.x, 0);
   EXPECT_FLOAT_EQ(cam.position.y, 0);

@@ -250,7 +250,24 @@ struct BackCase {
   const char* shown;
   const char* hidden;
   const char* leadsTo;
+  const char* buttons;  // where the scene keeps its back buttons
+  bool treasure;        // the treasure hunt, whose start covers them for a while
 };
+
+constexpr const char* kGachaButtons = "Canvas/Screen/";
+constexpr const char* kTreasureButtons = "UI/SafeArea/Header/";
+
+// The treasure hunt's start covers the screen: the loading cover (a tap sends it away), the
+// first game's explanation (its button starts the countdown) and the countdown.
+void PastTheTreasureStart(nw::Driver& d) {
+  ASSERT_TRUE(d.Tap("Loading/Panel"));
+  d.Advance(0.4);
+  if (d.IsActive("Pop/Pop_Tutorial")) {
+    d.Advance(0.5);
+    ASSERT_TRUE(d.Tap("Pop/Pop_Tutorial/btn_Start"));
+  }
+  d.Advance(4.6);
+}
 
 class SideSceneBackTest : public SceneFlowTest, public testing::WithParamInterface<BackCase> {};
 
@@ -260,9 +277,10 @@ TEST_P(SideSceneBackTest, ShowsTheWayBackToWhereThePlayerCameFrom) {
   Save({.story = {}, .speak = {"GachaPop1"}, .once = {}});
   M_Static::bTitle = c.fromTitle;
   ASSERT_TRUE(d().LoadScene(c.scene));
-  const std::string shown = std::string("Canvas/Screen/") + c.shown;
+  const std::string shown = std::string(c.buttons) + c.shown;
   EXPECT_TRUE(Active(shown));
-  EXPECT_FALSE(Active(std::string("Canvas/Screen/") + c.hidden));
+  EXPECT_FALSE(Active(std::string(c.buttons) + c.hidden));
+  if (c.treasure) PastTheTreasureStart(d());
 
   ASSERT_TRUE(d().Tap(shown));
   EXPECT_FALSE(M_Static::bTitle);
@@ -270,15 +288,20 @@ TEST_P(SideSceneBackTest, ShowsTheWayBackToWhereThePlayerCameFrom) {
   EXPECT_TRUE(WentTo(c.leadsTo));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , SideSceneBackTest,
-    testing::Values(BackCase{"Gacha", true, "btn_Title_Back", "btn_Game_Back", "Title"},
-                    BackCase{"Gacha", false, "btn_Game_Back", "btn_Title_Back", "Game"},
-                    BackCase{"Treasure", true, "btn_Title_Back", "btn_Game_Back", "Title"},
-                    BackCase{"Treasure", false, "btn_Game_Back", "btn_Title_Back", "Game"}),
-    [](const testing::TestParamInfo<BackCase>& i) {
-      return std::string(i.param.scene) + (i.param.fromTitle ? "FromTitle" : "FromHouse");
-    });
+INSTANTIATE_TEST_SUITE_P(, SideSceneBackTest,
+                         testing::Values(BackCase{"Gacha", true, "btn_Title_Back", "btn_Game_Back",
+                                                  "Title", kGachaButtons, false},
+                                         BackCase{"Gacha", false, "btn_Game_Back", "btn_Title_Back",
+                                                  "Game", kGachaButtons, false},
+                                         BackCase{"Treasure", true, "btn_Title_Back",
+                                                  "btn_Game_Back", "Title", kTreasureButtons, true},
+                                         BackCase{"Treasure", false, "btn_Game_Back",
+                                                  "btn_Title_Back", "Game", kTreasureButtons,
+                                                  true}),
+                         [](const testing::TestParamInfo<BackCase>& i) {
+                           return std::string(i.param.scene) +
+                                  (i.param.fromTitle ? "FromTitle" : "FromHouse");
+                         });
 
 TEST_F(SceneFlowTest, TitleSideButtonsTellTheSideSceneItWasEnteredFromTheTitle) {
   Save({.story = {}, .speak = {}, .once = {"FastBonus", "GameClear"}});
@@ -286,9 +309,11 @@ TEST_F(SceneFlowTest, TitleSideButtonsTellTheSideSceneItWasEnteredFromTheTitle) 
   ASSERT_TRUE(d().Tap("Canvas/SafeArea/Buttons/btnTreasure"));
   EXPECT_TRUE(M_Static::bTitle);
   ASSERT_GE(SecondsUntilScene("Treasure", 1.2), 0);
-  EXPECT_TRUE(Active("Canvas/Screen/btn_Title_Back"));
+  const std::string back = std::string(kTreasureButtons) + "btn_Title_Back";
+  EXPECT_TRUE(Active(back));
   d().Advance(0.6);  // the panel takes every tap until it has slid away
-  ASSERT_TRUE(d().Tap("Canvas/Screen/btn_Title_Back"));
+  PastTheTreasureStart(d());
+  ASSERT_TRUE(d().Tap(back));
   ASSERT_GE(SecondsUntilScene("Title", 1.2), 0);
   EXPECT_FALSE(M_Static::bTitle);
 }
