@@ -147,6 +147,9 @@ void Collect_ToyButton::Awake() {
 }
 
 void Collect_ToyButton::Start() {
+  if (nw::Transform* name = transform().Find("Name"))
+    if (auto* text = name->gameObject().GetComponent<nw::Text>())
+      text->SetText(Collect_GoodsName::NameOf(gameObject().name));
   Reload();
 }
 

@@ -70,7 +70,8 @@ class Gacha_Base : public nw::Component {
   void Start() override;
 };
 
-// A toy's button in the collection (named by the toy): opens the toy popup "POP/Pop_ToyView".
+// A toy's button in the collection (named by the toy), with the toy's name on its child "Name":
+// opens the toy popup "POP/Pop_ToyView".
 class Collect_ToyButton : public nw::Component {
   NW_COMPONENT_BODY(Collect_ToyButton)
 

@@ -296,6 +296,7 @@ TEST_F(ClickContent, EveryButtonActsAndEveryScreenButtonSounds) {
       ASSERT_NE(host, nullptr) << "no popup shows " << folder;
       nw::GameObject* go = d.world().Instantiate(prefab, host);
       ASSERT_NE(go, nullptr) << prefab;
+      WakeAll(go);  // what a close-up shows later (a key that comes out) wires its button too
       d.Step();
       d.Step();
       look(go, "prefab " + prefab);

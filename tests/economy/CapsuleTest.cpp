@@ -108,6 +108,18 @@ class CapsuleTest : public testing::Test {
     if (d().IsActive("POP/Pop_NewGacha")) ASSERT_TRUE(d().Tap("POP/Pop_NewGacha/btn_Close"));
     d().Advance(0.5);
   }
+  // Scrolls the collection so that the toy's place is in the middle of the view, and taps it.
+  bool TapInCollection(const std::string& button) {
+    const std::string view = "Canvas/Collection/SafeArea/Card/Scroll";
+    auto* scroll = d().Find(view)->GetComponent<nw::ScrollRect>();
+    const float contentH = d().Find(view + "/GoodsButtons")->transform().sizeDelta().y;
+    const float viewH = d().Find(view)->transform().rect().height;
+    const float fromTop = -d().Find(button)->transform().parent()->anchoredPosition().y;
+    const float p = 1 - (fromTop - viewH / 2) / (contentH - viewH);
+    scroll->SetVerticalNormalizedPosition(std::clamp(p, 0.0f, 1.0f));
+    d().Step();
+    return d().Tap(button);
+  }
   // Taps a draw button and plays the draw to its close; the toy drawn.
   std::string DrawWith(const char* button) {
     EXPECT_TRUE(d().Tap(button));
@@ -294,10 +306,11 @@ TEST_F(CapsuleTest, TheToyDrawnIsShownNamedAndNewInTheCollectionUntilItsPopupOpe
   const std::string slot = "Canvas/Collection/SafeArea/Card/Scroll/GoodsButtons/Slot_";
   EXPECT_TRUE(d().IsActive(slot + toy + "/" + toy));
   EXPECT_TRUE(d().IsActive(slot + toy + "/" + toy + "/NewMark"));
+  EXPECT_EQ(d().TextOf(slot + toy + "/" + toy + "/Name"), Collect_GoodsName::NameOf(toy));
   EXPECT_FALSE(d().IsActive(slot + "1_N_1/1_N_1"));
   EXPECT_EQ(d().TextOf("Canvas/Collection/SafeArea/Card/Count"), "1 / 60");
 
-  ASSERT_TRUE(d().Tap(slot + toy + "/" + toy));
+  ASSERT_TRUE(TapInCollection(slot + toy + "/" + toy));
   d().Advance(0.5);
   EXPECT_TRUE(d().IsActive("POP/Pop_ToyView/gr_Toy/" + toy));
   EXPECT_EQ(d().TextOf("POP/Pop_ToyView/txt_Title"), Collect_GoodsName::NameOf(toy));
@@ -315,7 +328,7 @@ TEST_F(CapsuleTest, TheToyDrawnIsShownNamedAndNewInTheCollectionUntilItsPopupOpe
   ASSERT_TRUE(d().Tap("POP/Pop_ToyView/btn_Close"));
   d().Advance(0.6);
   EXPECT_TRUE(d().IsActive(remove));
-  ASSERT_TRUE(d().Tap(slot + toy + "/" + toy));
+  ASSERT_TRUE(TapInCollection(slot + toy + "/" + toy));
   d().Advance(0.5);
   EXPECT_TRUE(Button("POP/Pop_ToyView/btn_Favorite")->interactable) << "offered again";
   ASSERT_TRUE(d().Tap("POP/Pop_ToyView/btn_Close"));
