@@ -26,7 +26,6 @@ nw::Graphic* GraphicOf(nw::GameObject* go) {
 void Game_Lock_Filter::Reflect(nw::Reflector& r) {
   r.Field("UnLockKeyItem", UnLockKeyItem);
   r.Field("StoryName", StoryName);
-  r.Field("UnlockStoryName", UnlockStoryName);
   r.Field("ac_DoorLock", ac_DoorLock);
   r.Field("ac_DoorUnLock", ac_DoorUnLock);
   r.Method("TapUnLock", [this] { TapUnLock(); });
@@ -65,12 +64,11 @@ nw::Co Game_Lock_Filter::DoorDisplaySequence() {
 }
 
 void Game_Lock_Filter::TapUnLock() {
-  const bool key = !UnLockKeyItem.empty() && Game_BagItem::sssSelectItem == UnLockKeyItem;
-  if (key || (!UnlockStoryName.empty() && Game_Zoom::Story(UnlockStoryName))) {
+  if (!UnLockKeyItem.empty() && Game_BagItem::sssSelectItem == UnLockKeyItem) {
     PlaySE(ac_DoorUnLock);
     // The door flag and the key leaving the bag in one step; then the bag panel is redrawn.
-    if (M_Data::instance) M_Data::instance->Save_UseItem(StoryName, key ? UnLockKeyItem : "");
-    if (key && Game_Event::instance) Game_Event::instance->BagItemRemove();
+    if (M_Data::instance) M_Data::instance->Save_UseItem(StoryName, UnLockKeyItem);
+    if (Game_Event::instance) Game_Event::instance->BagItemRemove();
     StartCoroutine(UnLockSequence());
     return;
   }

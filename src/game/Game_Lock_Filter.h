@@ -21,9 +21,6 @@ class Game_Lock_Filter : public nw::Component {
 
   std::string UnLockKeyItem;  // item that opens the door
   std::string StoryName;      // story flag of the open door
-  // A story flag that opens the door without a key (the Dia room's door, unlocked from the Leaf
-  // room); empty for a door that wants its key.
-  std::string UnlockStoryName;
   nw::SoundClip ac_DoorLock, ac_DoorUnLock;
 
   void Reflect(nw::Reflector& r) override;

@@ -10,6 +10,7 @@
 #include "game/Game_Event.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Log.h"
+#include "platform/ui/UI.h"
 
 namespace gimmick {
 
@@ -43,6 +44,11 @@ inline void Block(bool on) {
 
 inline void Show(const nw::Ref<nw::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
+}
+
+// The picture (image or sprite) on an optional object, or nullptr.
+inline nw::Graphic* GraphicOf(const nw::Ref<nw::GameObject>& go) {
+  return go ? go->GetComponent<nw::Graphic>() : nullptr;
 }
 
 inline void Say(std::vector<std::string> lines) {

@@ -86,6 +86,8 @@ const std::set<std::string>& SoundsItself() {
       "Obj_Sun_Pic_L",              // the picture lifts, the colour buttons click
       "Obj_Sun_Pic_S",              // the petal buttons click
       "Obj_Sun_FoodCase",           // the food rattles into the bowl, the milk pours
+      "Obj_Reaf_Box",               // each wheel clicks as it turns
+      "Obj_Leaf_Color",             // each colour button clicks
   };
   return kTypes;
 }
@@ -294,6 +296,7 @@ TEST_F(ClickContent, EveryButtonActsAndEveryScreenButtonSounds) {
       ASSERT_NE(host, nullptr) << "no popup shows " << folder;
       nw::GameObject* go = d.world().Instantiate(prefab, host);
       ASSERT_NE(go, nullptr) << prefab;
+      WakeAll(go);  // what a close-up shows later (a key that comes out) wires its button too
       d.Step();
       d.Step();
       look(go, "prefab " + prefab);

@@ -151,21 +151,6 @@ TEST_F(LockFilter, TheRightKeyOpensTheDoorWhichFadesAwayAndLetsTheRoomBeEntered)
   EXPECT_FALSE(Find(kCloverFilter)->activeSelf());
 }
 
-TEST_F(LockFilter, TheDiaDoorOpensWithoutAKeyOnceTheLeafRoomHasUnlockedIt) {
-  Reload({"DoorMoonOpen"});
-  const std::string dia = "Asset/HomeView/gr_Dia/Lock_Filter";
-  ASSERT_TRUE(d().Tap(dia + "/Button_Filter"));
-  EXPECT_FALSE(Story("DoorDiaOpen"));
-  EXPECT_EQ(Played("se_door_lock"), 1);
-  M_Data::instance->Save_Story_UnLock("LeafColorUnLock");
-  Game_BagItem::sssSelectItem = "Key_Sun";
-  ASSERT_TRUE(d().Tap(dia + "/Button_Filter"));
-  EXPECT_TRUE(Story("DoorDiaOpen"));
-  EXPECT_EQ(Game_BagItem::sssSelectItem, "Key_Sun") << "no item was used up";
-  d().Advance(3.6);
-  EXPECT_FALSE(d().IsActive(dia));
-}
-
 // Each keyed door of the house opens with the key the route gives for it and no other.
 TEST_F(LockFilter, EachKeyedDoorOpensWithItsOwnKeyOnly) {
   const struct {
@@ -177,6 +162,7 @@ TEST_F(LockFilter, EachKeyedDoorOpensWithItsOwnKeyOnly) {
       {"Clover", "Key_Clover", "DoorCloverOpen", "Key_Sun"},
       {"Sun", "Key_Sun", "DoorSunOpen", "Key_Leaf"},
       {"Leaf", "Key_Leaf", "DoorLeafOpen", "Key_Inu"},
+      {"Dia", "Key_Dia", "DoorDiaOpen", "Key_Leaf"},
       {"Dog", "Key_Inu", "DoorDogOpen", "Key_Clover"},
   };
   Reload({"DoorMoonOpen"});

@@ -1,0 +1,289 @@
+// The Leaf and Dia rooms played as a player plays them, only by taps on the screen: from the
+// house with the Leaf key in the bag (as the Sun room leaves it) to the bath panel set in its
+// frame, and back in the Clover room the twelve switches. A test plays them from a save prepared
+// as the Sun room leaves it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/M_Data.h"
+#include "core/M_Static.h"
+#include "game/Game_BagItem.h"
+#include "platform/Driver.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Input.h"
+
+namespace walk {
+
+// A player's hands on the game scene: waits until a thing can be tapped and taps it, reads the
+// remarks, takes items from the get-item popup and picks them in the bag.
+class Player {
+ public:
+  static constexpr const char* kBack = "UI/SafeArea/Header/btn_ZoomOut";
+  static constexpr const char* kLook = "Pop_Look/Pop_Look";
+  static constexpr const char* kGetItem = "Pop_Item/Pop_GetItemView";
+  static constexpr const char* kBagPanel = "UI_F/SafeArea/Footer/FooterBer/gr_ItemPanel";
+
+  // `shot` writes the screen under a name, for looking at each step (or does nothing).
+  Player(nw::Driver& d, std::function<void(const std::string&)> shot)
+      : d_(d), shot_(std::move(shot)) {}
+
+  nw::Driver& d() { return d_; }
+  void Shot(const std::string& name) { shot_(name); }
+  bool Story(const std::string& f) const { return M_Data::StoryFlag(f); }
+  std::vector<std::string> Bag() const {
+    std::vector<std::string> out;
+    for (auto& [slot, item] : M_Data::instance->Data_Item_Bag()) out.push_back(item);
+    return out;
+  }
+  bool Has(const std::string& item) const {
+    for (const auto& i : Bag())
+      if (i == item) return true;
+    return false;
+  }
+  bool Ready(const std::string& path) {
+    nw::GameObject* go = d_.Find(path);
+    if (!go || !go->activeInHierarchy()) return false;
+    auto* b = go->GetComponent<nw::Button>();
+    nw::Vec2 px;
+    return (!b || b->interactable) && d_.ScreenCenter(go, px);
+  }
+  // Waits until the thing can be tapped (shown, and its button on), then taps it.
+  void TapWhenReady(const std::string& path, double timeout = 10) {
+    ASSERT_TRUE(d_.RunUntil([&] { return Ready(path); }, timeout)) << path;
+    d_.Advance(0.4);  // let it settle where it stops moving
+    ASSERT_TRUE(d_.Tap(path)) << path;
+    d_.Advance(0.5);
+  }
+  // The word bubble is the object "Word", wherever the scene puts it.
+  std::string Bubble() {
+    nw::GameObject* word = d_.world().Find("Word");
+    return word ? word->Path() + "/Word" : "Word/Word";
+  }
+  // Reads every page of the remark that shows within `timeout` seconds, tapping each away.
+  std::vector<std::string> ReadWords(double timeout = 10) {
+    std::vector<std::string> pages;
+    const std::string bubble = Bubble();
+    if (!d_.RunUntil([&] { return d_.IsActive(bubble); }, timeout)) return pages;
+    auto* next = d_.Find(bubble + "/Next")->GetComponent<nw::Button>();
+    while (d_.IsActive(bubble)) {
+      if (!d_.RunUntil([&] { return next->interactable; }, 10)) break;
+      pages.push_back(d_.TextOf(bubble + "/Bubble/WordText"));
+      d_.Tap(bubble + "/Next");
+      d_.Advance(0.4);
+    }
+    return pages;
+  }
+  void TakeTheItem(const std::string& item) {
+    ASSERT_TRUE(d_.RunUntil([&] { return d_.IsActive(kGetItem); }, 3)) << item;
+    d_.Advance(0.5);
+    TapWhenReady(std::string(kGetItem) + "/Close");
+    EXPECT_TRUE(Has(item)) << item;
+  }
+  void CloseCloseUp() { TapWhenReady(std::string(kLook) + "/Close"); }
+  void Back() { TapWhenReady(kBack); }
+  // Steps out to the house level from wherever the view is.
+  void ToHouse() {
+    for (int guard = 0; guard < 3 && !M_Static::NowZoom.empty() && M_Static::NowZoom != "Home";
+         ++guard)
+      Back();
+  }
+  // Picks the item in the bag (a tap on the item already picked would put it down again).
+  void SelectInBag(const std::string& item) {
+    if (Game_BagItem::sssSelectItem == item) return;
+    std::vector<std::string> bag = Bag();
+    for (size_t i = 0; i < bag.size(); ++i)
+      if (bag[i] == item) {
+        TapWhenReady(std::string(kBagPanel) + "/Slot_" + std::to_string(i) + "/btn_Item");
+        ASSERT_EQ(Game_BagItem::sssSelectItem, item);
+        return;
+      }
+    FAIL() << item << " is not in the bag";
+  }
+
+ private:
+  nw::Driver& d_;
+  std::function<void(const std::string&)> shot_;
+};
+
+inline const std::string kLeaf = "Asset/HomeView/gr_Leaf/btn_RoomZoom";
+inline const std::string kDia = "Asset/HomeView/gr_Dia/btn_RoomZoom";
+inline const std::string kMoon = "Asset/HomeView/gr_Moon/btn_RoomZoom";
+
+// From the house level with the Leaf key in the bag: the dark room, the knob by the hearth, the
+// Moon desk's drawer and its match, the fire, the blue box and its valve handle, the colour
+// buttons and the Dia key from the cupboard they open.
+inline void PlayLeafRoom(Player& p) {
+  p.ToHouse();
+  p.SelectInBag("Key_Leaf");
+  p.TapWhenReady("Asset/HomeView/gr_Leaf/Lock_Filter/Button_Filter");
+  EXPECT_TRUE(p.Story("DoorLeafOpen"));
+  ASSERT_TRUE(
+      p.d().RunUntil([&] { return !p.d().IsActive("Asset/HomeView/gr_Leaf/Lock_Filter"); }, 5));
+  p.TapWhenReady(kLeaf);
+  EXPECT_EQ(p.ReadWords(5).empty(), false) << "the boy's first remark in the room";
+  p.d().Advance(1);
+  p.Shot("50_leaf_dark");
+
+  // The knob glints on the hearth stone in the moonlight.
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_A");
+  p.Shot("51_leaf_hearth_dark");
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_A/Knob");
+  p.TakeTheItem("Knob");
+  EXPECT_TRUE(p.Story("GetKnob"));
+  p.Back();
+  p.Back();
+
+  // The Moon desk's drawer has no handle: the knob fits it, and the match lies inside.
+  p.TapWhenReady(kMoon);
+  p.TapWhenReady(kMoon + "/btn_ObjZoom_A");
+  p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Lock");
+  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"取っ手がなくて開けられない"});
+  p.SelectInBag("Knob");
+  p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Lock");
+  EXPECT_TRUE(p.Story("KnobUnLock"));
+  p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Drawer");
+  p.Shot("52_moon_drawer");
+  p.TakeTheItem("Match");
+  EXPECT_TRUE(p.Story("GetMatch"));
+  p.Back();
+  p.Back();
+
+  // The match lights the fire, and the room with it.
+  p.TapWhenReady(kLeaf);
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_A");
+  p.SelectInBag("Match");
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_A/Hearth");
+  EXPECT_TRUE(p.Story("DanroFire"));
+  p.d().Advance(1);
+  p.Shot("53_leaf_fire");
+  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 6));
+  EXPECT_EQ(M_Static::NowZoom, "Room");
+  p.Shot("54_leaf_lit");
+
+  // The shelf: an acorn on the top board, a leaf on the middle one, a mushroom on the bottom.
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_B");
+  p.Shot("55_leaf_shelf");
+  p.Back();
+  // The blue box's marks point at the middle, top and bottom boards: leaf, acorn, mushroom.
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_C");
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_C/Box");
+  EXPECT_TRUE(p.Story("ViewLeafBox"));
+  p.Shot("56_leaf_box");
+  const std::string box = std::string(Player::kLook) + "/Leaf_Box/";
+  for (const auto& [wheel, turns] : {std::pair{"A", 2}, {"B", 7}, {"C", 8}})
+    for (int i = 0; i < turns; ++i) p.TapWhenReady(box + "btn_" + wheel);
+  EXPECT_TRUE(p.Story("LeafBoxUnLock"));
+  p.d().Advance(2);
+  p.Shot("57_leaf_box_open");
+  p.TapWhenReady(box + "Bulb");
+  p.TakeTheItem("Bulb");
+  EXPECT_TRUE(p.Story("GetBulb"));
+  p.CloseCloseUp();
+  p.Back();
+
+  // The picture over the fireplace: seven shapes along the arrows, white dots in each.
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_E");
+  p.Shot("58_leaf_picture");
+  p.Back();
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_D");
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_D/Colors");
+  p.Shot("59_leaf_colors");
+  for (const char* c :
+       {"Red", "Red", "Red", "Yellow", "Green", "Yellow", "Red", "Blue", "Red", "Red"})
+    p.TapWhenReady(std::string(Player::kLook) + "/Leaf_Color/btn_" + c);
+  EXPECT_TRUE(p.Story("LeafColorUnLock"));
+  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"今、鍵が開いた音がした"});
+  p.CloseCloseUp();
+  p.Back();
+
+  // The cupboard under the shelf stands open, with the Dia key.
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_B");
+  p.Shot("60_leaf_cupboard");
+  p.TapWhenReady(kLeaf + "/btn_ObjZoom_B/Key_Dia");
+  p.TakeTheItem("Key_Dia");
+  EXPECT_TRUE(p.Story("GetDiaKey"));
+  p.Back();
+  p.Back();
+}
+
+// From the house level with the Dia key and the valve handle: the Dia door, the handle fitted
+// and turned, the shower washing the foam away, the panel from the bathtub set behind the glass.
+inline void PlayDiaRoom(Player& p) {
+  p.SelectInBag("Key_Dia");
+  p.TapWhenReady("Asset/HomeView/gr_Dia/Lock_Filter/Button_Filter");
+  EXPECT_TRUE(p.Story("DoorDiaOpen"));
+  ASSERT_TRUE(
+      p.d().RunUntil([&] { return !p.d().IsActive("Asset/HomeView/gr_Dia/Lock_Filter"); }, 5));
+  p.TapWhenReady(kDia);
+  EXPECT_EQ(p.ReadWords(5).empty(), false) << "the boy's first remark in the room";
+  p.d().Advance(1);
+  p.Shot("61_dia_room");
+
+  p.TapWhenReady(kDia + "/btn_ObjZoom_A");
+  p.TapWhenReady(kDia + "/btn_ObjZoom_A/Tub");
+  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"すごい泡だ"});
+  p.Back();
+
+  p.TapWhenReady(kDia + "/btn_ObjZoom_B");
+  p.TapWhenReady(kDia + "/btn_ObjZoom_B/Tap");
+  p.Shot("62_dia_tap");
+  p.SelectInBag("Bulb");
+  const std::string tap = std::string(Player::kLook) + "/Dia_Tap/btn_Bulb";
+  p.TapWhenReady(tap);
+  EXPECT_TRUE(p.Story("BulbUnLock"));
+  p.d().Advance(1);
+  p.TapWhenReady(tap);
+  p.d().Advance(2);
+  p.Shot("63_dia_tap_turned");
+  p.CloseCloseUp();
+  EXPECT_TRUE(p.Story("BubbleUnLock"));
+  p.d().Advance(2.5);
+  p.Shot("64_dia_foam");
+  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 8));
+  p.Shot("65_dia_foam_gone");
+
+  p.TapWhenReady(kDia + "/btn_ObjZoom_A");
+  p.TapWhenReady(kDia + "/btn_ObjZoom_A/Tub");
+  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"バスタブの底になにか沈んでる？"});
+  p.TakeTheItem("Furo_block");
+  EXPECT_TRUE(p.Story("GetPanel"));
+  p.Back();
+
+  p.TapWhenReady(kDia + "/btn_ObjZoom_C");
+  p.TapWhenReady(kDia + "/btn_ObjZoom_C/Plate");
+  p.Shot("66_dia_window");
+  p.SelectInBag("Furo_block");
+  p.TapWhenReady(std::string(Player::kLook) + "/Dia_Plate/btn_Panel");
+  EXPECT_TRUE(p.Story("SetPanel"));
+  p.d().Advance(1);
+  p.Shot("67_dia_panel_set");
+  p.CloseCloseUp();
+  p.Back();
+  p.Back();
+}
+
+// Back in the Clover room with the panel set: the desk drawer's twelve switches in the pattern of
+// the window glass and the bath panel (on: 2 4 5 8 10 11), and the Dog key inside.
+inline void PlayCloverSwitches(Player& p) {
+  const std::string clover = "Asset/HomeView/gr_Clover/btn_RoomZoom";
+  p.TapWhenReady(clover);
+  p.TapWhenReady(clover + "/btn_ObjZoom_A");
+  p.TapWhenReady(clover + "/btn_ObjZoom_A/Drawer");
+  const std::string lock = std::string(Player::kLook) + "/Clover_12Lock/";
+  for (int n : {2, 4, 5, 8, 10, 11}) p.TapWhenReady(lock + "PanelLock/Switch_" + std::to_string(n));
+  EXPECT_TRUE(p.Story("PCDrawerUnLock"));
+  p.Shot("68_clover_switches");
+  p.TapWhenReady(lock + "PanelUnlock/Key_Inu");
+  p.TakeTheItem("Key_Inu");
+  EXPECT_TRUE(p.Story("GetInuKey"));
+  p.CloseCloseUp();
+  p.Back();
+  p.Back();
+}
+
+}  // namespace walk
