@@ -86,11 +86,16 @@ class Player {
   }
   void CloseCloseUp() { TapWhenReady(std::string(kLook) + "/Close"); }
   void Back() { TapWhenReady(kBack); }
-  // Steps out to the house level from wherever the view is.
+  // Steps out to the house level from wherever the view is. The zoom level reads "Room" in a
+  // room and at the house alike; the back button tells them apart: at the house it is switched
+  // off and slid up under the banner, where a tap would open the advertiser's page.
   void ToHouse() {
-    for (int guard = 0; guard < 3 && !M_Static::NowZoom.empty() && M_Static::NowZoom != "Home";
-         ++guard)
-      Back();
+    for (int guard = 0; guard < 3 && BackShown(); ++guard) Back();
+  }
+  bool BackShown() {
+    nw::GameObject* go = d_.Find(kBack);
+    auto* b = go ? go->GetComponent<nw::Button>() : nullptr;
+    return b && b->isActiveAndEnabled() && b->interactable;
   }
   // Picks the item in the bag (a tap on the item already picked would put it down again).
   void SelectInBag(const std::string& item) {

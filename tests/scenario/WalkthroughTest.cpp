@@ -2,8 +2,9 @@
 // splash, title, prologue, the waking scene, the Moon room's gimmicks, the Moon door, the Clover
 // door opened with the Clover key, the Clover room as far as the story lets it go (the
 // computer's login and desktop, the weather buttons, the record drawer with the Sun key and the
-// two empty batteries), and the Sun room up to the Leaf key behind the large picture. The story
-// flags and the bag are checked after each step.
+// two empty batteries), the Sun room up to the Leaf key behind the large picture, and on through
+// the Leaf and Dia rooms to the bath panel set in the Dia window. The story flags and the bag are
+// checked after each step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
 #include "scenario/FirstStretchPlay.h"
+#include "scenario/LeafDiaWalk.h"
 
 namespace {
 
@@ -443,6 +445,15 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
 
   PlaySunRoom();
   EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Leaf", "null", "null", "null", "null"}));
+  if (HasFatalFailure()) return;
+
+  // On through the Leaf and Dia rooms, to the bath panel set behind the Dia window's glass.
+  walk::Player p(d(), [this](const std::string& name) { Shot(name); });
+  walk::PlayLeafRoom(p);
+  if (HasFatalFailure()) return;
+  walk::PlayDiaRoom(p);
+  EXPECT_TRUE(Story("SetPanel"));
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"null", "null", "null", "null", "null"}));
 }
 
 }  // namespace
