@@ -240,7 +240,9 @@ TEST_F(SunRoomTest, ChargerSlotsTakeEmptyBatteriesAndGiveThemBackCharged) {
     EXPECT_EQ(Commons("BC_Case_R"), c.rightAfter);
     EXPECT_EQ(Bag(), Slots(c.bagAfter));
     for (const auto& f : c.flagsAfter) EXPECT_TRUE(Story(f)) << f;
-    if (c.flagsAfter.empty()) EXPECT_EQ(Played("se_battery"), clicks) << "silent";
+    if (c.flagsAfter.empty()) {
+      EXPECT_EQ(Played("se_battery"), clicks) << "silent";
+    }
     EXPECT_EQ(Shown(kLook + "/Sun_BC/Charger/Slot_L/Battery"), c.leftAfter != "null");
     EXPECT_EQ(Shown(kLook + "/Sun_BC/Charger/Slot_R/Battery"), c.rightAfter != "null");
     const Strings words = ReadWords();
