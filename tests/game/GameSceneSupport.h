@@ -28,8 +28,14 @@ inline bool LoadGameWithoutOpening(nw::Driver& d) {
   return true;
 }
 
-// The run-time flags a game-scene test leaves behind: the zoom, the word count and the selection.
+// The run-time flags a game-scene test leaves behind: the zoom, the word count, the selection and
+// the Clover desk's twelve switches.
 inline void ResetGameStatics() {
+  for (bool* on : {&M_Static::PcLockBtn1, &M_Static::PcLockBtn2, &M_Static::PcLockBtn3,
+                   &M_Static::PcLockBtn4, &M_Static::PcLockBtn5, &M_Static::PcLockBtn6,
+                   &M_Static::PcLockBtn7, &M_Static::PcLockBtn8, &M_Static::PcLockBtn9,
+                   &M_Static::PcLockBtn10, &M_Static::PcLockBtn11, &M_Static::PcLockBtn12})
+    *on = false;
   M_Static::iWord = 0;
   M_Static::bScroll = true;
   M_Static::bScrollAction = false;

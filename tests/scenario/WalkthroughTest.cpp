@@ -3,8 +3,8 @@
 // door opened with the Clover key, the Clover room as far as the story lets it go (the
 // computer's login and desktop, the weather buttons, the record drawer with the Sun key and the
 // two empty batteries), the Sun room up to the Leaf key behind the large picture, and on through
-// the Leaf and Dia rooms to the bath panel set in the Dia window. The story flags and the bag are
-// checked after each step.
+// the Leaf and Dia rooms and the Clover desk's switches to the Dog key. The story flags and the bag
+// are checked after each step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "game/GameSceneSupport.h"
 #include "game/Game_BagItem.h"
 #include "hints/Game_HintText.h"
 #include "platform/App.h"
@@ -36,7 +37,7 @@ using namespace nwtest;
 class Walkthrough : public testing::Test {
  protected:
   void SetUp() override {
-    M_Static::iWord = 0;
+    nwtest::ResetGameStatics();
     options_.saveDir = dir_.str();
     // NW_SHOT_SIZE=375x667 plays on a shorter screen (in points), to look at its pictures.
     if (const char* size = std::getenv("NW_SHOT_SIZE"))
@@ -447,13 +448,17 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Leaf", "null", "null", "null", "null"}));
   if (HasFatalFailure()) return;
 
-  // On through the Leaf and Dia rooms, to the bath panel set behind the Dia window's glass.
+  // On through the Leaf and Dia rooms, to the bath panel set behind the Dia window's glass, and
+  // back in the Clover room the desk drawer's switches and the Dog key.
   walk::Player p(d(), [this](const std::string& name) { Shot(name); });
   walk::PlayLeafRoom(p);
   if (HasFatalFailure()) return;
   walk::PlayDiaRoom(p);
   EXPECT_TRUE(Story("SetPanel"));
   EXPECT_EQ(Bag(), (std::vector<std::string>{"null", "null", "null", "null", "null"}));
+  if (HasFatalFailure()) return;
+  walk::PlayCloverSwitches(p);
+  EXPECT_TRUE(Story("GetInuKey"));
 }
 
 }  // namespace
