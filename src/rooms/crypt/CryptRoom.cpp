@@ -36,10 +36,12 @@ void Map_Crypt::Reflect(nw::Reflector& r) {
 }
 
 // A reveal that the floor plan asked for but that never ran (the game ended between the plan's
-// remark and its closing) plays at the next start: otherwise the crypt would stay dark for good.
+// remark and its closing) is done quietly at the next start: the crypt would otherwise stay dark
+// until the plan is opened and closed again, which nothing tells the player to do.
 void Map_Crypt::Start() {
+  if (Story("ViewMap") && !Story("CryptUnLock")) gimmick::SaveStory("CryptUnLock");
   if (Story("CryptUnLock")) Show(oMask, false);
-  ReloadMap();
+  Checks();
 }
 
 void Map_Crypt::ReloadMap() {
@@ -117,8 +119,9 @@ void Obj_Crypt_Event::Reflect(nw::Reflector& r) {
   r.Method("UnlockCrypt", [this] { UnlockCrypt(); });
 }
 
+// A revealed crypt ("CryptUnLock") is known of too, whatever else the save holds.
 void Obj_Crypt_Event::Start() {
-  if (Story("ViewMap")) Show(oCryptMapFilter, false);
+  if (Story("ViewMap") || Story("CryptUnLock")) Show(oCryptMapFilter, false);
 }
 
 void Obj_Crypt_Event::UnlockCrypt() {
@@ -133,7 +136,7 @@ void Obj_Crypt_Mask::Reflect(nw::Reflector& r) {
 }
 
 void Obj_Crypt_Mask::Start() {
-  if (Story("ViewMap")) gameObject().SetActive(false);
+  if (Story("ViewMap") || Story("CryptUnLock")) gameObject().SetActive(false);
 }
 
 void Obj_Crypt_Mask::CryptMaskHide() {

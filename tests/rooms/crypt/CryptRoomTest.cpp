@@ -74,14 +74,15 @@ TEST_F(CryptRoom, TheFloorPlanClosingRevealsTheCryptOnce) {
 }
 
 // The game ended after the plan's remark saved "ViewMap" but before the plan closed: the next
-// start plays the reveal, or the crypt would stay dark for good.
-TEST_F(CryptRoom, AnUnplayedRevealPlaysAtTheNextStart) {
+// start shows the crypt revealed, quietly, or it would stay dark until the plan is reopened.
+TEST_F(CryptRoom, AnUnplayedRevealIsDoneAtTheNextStart) {
   StartWith(nwtest::kFlagsAfterFloorPlan);
-  EXPECT_FALSE(Shown(std::string(kCrypt) + "Earth"));
-  EXPECT_FALSE(Shown(std::string(kCrypt) + "Filter"));
-  d().Advance(4.5);
   EXPECT_TRUE(Story("CryptUnLock"));
-  EXPECT_FALSE(Shown(std::string(kCrypt) + "Mask"));
+  for (const char* part : {"Earth", "Mask", "Filter"})
+    EXPECT_FALSE(Shown(std::string(kCrypt) + part)) << part;
+  d().Advance(3);
+  EXPECT_EQ(Played("se_correct"), 0);
+  EXPECT_FALSE(Game_Event::instance->go_BlackPanel->activeSelf());
 }
 
 // Revealed in an earlier run: no earth, filter or darkness at the start, and no jingle.
