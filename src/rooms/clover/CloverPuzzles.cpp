@@ -1,6 +1,7 @@
 #include "rooms/clover/CloverPuzzles.h"
 
 #include "core/M_Static.h"
+#include "game/RoomTexts.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
@@ -14,6 +15,12 @@ NW_REGISTER_COMPONENT(Obj_Clover_12Lock_Buttons)
 NW_REGISTER_COMPONENT(Obj_Clover_Record)
 
 using namespace gimmick;
+
+namespace {
+
+const RoomRemark kUnlockWords{"clover", "Unlocked"};
+
+}  // namespace
 
 // --- Obj_Clover_Whether -------------------------------------------------------------------------
 
@@ -54,7 +61,7 @@ nw::Co Obj_Clover_Whether::Solved() {
   }
   co_await nw::Wait(0.5f);
   Block(false);
-  Say({kUnlockWords});
+  Say(kUnlockWords.Lines());
 }
 
 // --- the twelve switches ------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "game/Game_Event.h"
 #include "game/Game_Pop_GetItemView.h"
 #include "game/Game_Zoom.h"
+#include "game/RoomTexts.h"
 #include "game/TapObjectSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
@@ -22,6 +23,13 @@ NW_REGISTER_COMPONENT(Zoom_Dia_Plate)
 
 using gimmick::Block;
 using gimmick::GraphicOf;
+
+namespace {
+
+const RoomRemark kFoam{"dia", "Foam"};
+const RoomRemark kSomethingSunk{"dia", "SomethingSunk"};
+
+}  // namespace
 
 // --- Map_Dia ------------------------------------------------------------------------------------
 
@@ -121,14 +129,14 @@ void Map_Dia_Bathtub::Update() {
 
 void Map_Dia_Bathtub::Push_Bathtub() {
   if (!tapobj::StoryFlag("BubbleUnLock")) {
-    if (Game_Event::instance) Game_Event::instance->SendWord({"すごい泡だ"});
+    if (Game_Event::instance) Game_Event::instance->SendWord(kFoam.Lines());
     return;
   }
   if (tapobj::StoryFlag("GetPanel") || BackActionWait) return;
   M_Static::iWord = 0;
   ++NowWord;
   BackActionWait = true;
-  if (Game_Event::instance) Game_Event::instance->SendWord({"バスタブの底になにか沈んでる？"});
+  if (Game_Event::instance) Game_Event::instance->SendWord(kSomethingSunk.Lines());
 }
 
 void Map_Dia_Bathtub::BackAction() {

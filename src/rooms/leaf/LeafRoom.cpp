@@ -4,6 +4,7 @@
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
 #include "game/Game_Zoom.h"
+#include "game/RoomTexts.h"
 #include "game/TapObjectSupport.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -20,6 +21,12 @@ NW_REGISTER_COMPONENT(Obj_Leaf_Color)
 
 using gimmick::Block;
 using gimmick::GraphicOf;
+
+namespace {
+
+const RoomRemark kUnlocked{"leaf", "Unlocked"};
+
+}  // namespace
 
 // --- Map_Leaf -----------------------------------------------------------------------------------
 
@@ -213,5 +220,5 @@ nw::Co Obj_Leaf_Color::Solved() {
   Block(true);
   co_await nw::Wait(kWordAfter);
   Block(false);
-  if (Game_Event::instance) Game_Event::instance->SendWord({kUnlocked});
+  if (Game_Event::instance) Game_Event::instance->SendWord(kUnlocked.Lines());
 }

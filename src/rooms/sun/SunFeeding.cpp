@@ -7,6 +7,7 @@
 #include "game/Game_Event.h"
 #include "game/Game_TapObject_View.h"
 #include "game/Game_Zoom_Rooms.h"
+#include "game/RoomTexts.h"
 #include "game/TapObjectSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
@@ -27,6 +28,8 @@ using tapobj::SetShown;
 using tapobj::StoryFlag;
 
 namespace {
+
+const RoomRemark kFoodAndKey{"sun", "FoodAndKey"};
 
 void Block(bool on) {
   if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
@@ -103,8 +106,7 @@ nw::Co Obj_Sun_FoodCase::FoodSequence() {
   SetShown(oKey, true);
   co_await nw::Wait(1);
   Block(false);
-  if (Game_Event::instance)
-    Game_Event::instance->SendWord({"？", "ドックフードと一緒に\nなにか出てきた"});
+  if (Game_Event::instance) Game_Event::instance->SendWord(kFoodAndKey.Lines());
 }
 
 // --- Sun_Dog_Eat --------------------------------------------------------------------------------
