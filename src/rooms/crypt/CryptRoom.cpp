@@ -152,6 +152,8 @@ void Obj_Crypt_Mask::CryptMaskHide() {
 
 // --- Door_Crypt ---------------------------------------------------------------------------------
 
+const RoomRemark Door_Crypt::kNeedsCard{"crypt", "NeedsCard"};
+
 void Door_Crypt::Reflect(nw::Reflector& r) {
   r.Method("Check", [this] { Check(); });
 }
@@ -164,7 +166,7 @@ void Door_Crypt::Awake() {
 // the room opens its inner part at once.
 void Door_Crypt::Check() {
   if (!Story("DoorHeartOpen")) {
-    gimmick::Say({kNeedsCard});
+    gimmick::Say(kNeedsCard.Lines());
     return;
   }
   Map_Crypt::Reload(world());

@@ -3,6 +3,7 @@
 // outer part, by the stairs, holds the roof window's key and the dog food; its inner part lies
 // behind the heart door, which opens with the card key.
 #pragma once
+#include "game/RoomTexts.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Coroutine.h"
@@ -86,7 +87,7 @@ class Door_Crypt : public nw::Component {
 
  public:
   static constexpr float kCheckAfter = 0.2f;
-  static constexpr const char* kNeedsCard = "この扉はカードが必要みたい";
+  static const RoomRemark kNeedsCard;
 
   void Reflect(nw::Reflector& r) override;
   void Awake() override;

@@ -134,7 +134,7 @@ TEST_F(CryptRoom, OnlyTheCardKeyOpensTheHeartDoor) {
       EXPECT_FALSE(Shown(std::string(kRoom) + "Inner"));
       EXPECT_FALSE(Shown(std::string(kRoom) + "btn_ObjZoom_E/Closed"));
     } else {
-      EXPECT_EQ(Words(), std::vector<std::string>{Door_Crypt::kNeedsCard});
+      EXPECT_EQ(Words(), std::vector<std::string>{"この扉はカードが必要みたい"});
       EXPECT_FALSE(Story("DoorHeartOpen"));
       EXPECT_EQ(Bag()[1], "Key_Card");
       EXPECT_TRUE(Shown(std::string(kRoom) + "Inner"));
