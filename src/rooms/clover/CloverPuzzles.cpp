@@ -263,7 +263,7 @@ void Obj_Clover_Record::OnDisable() {
   Sound(ac_Record);
   for (auto& s : move_) s.Kill();
   PlayDisk = 0;
-  if (M_Audio::instance) M_Audio::instance->ChangeBGM(0);
+  Music(0);
 }
 
 void Obj_Clover_Record::PlayMusic(int number) {
@@ -307,7 +307,7 @@ void Obj_Clover_Record::TakeOut(int number) {
   if (nw::GameObject* disk = DiskOf(sleeve))
     s.Append(nw::DOLocalMoveX(disk->transform(), 40, 0.15f));
   s.AppendCallback([number] {
-    if (M_Audio::instance) M_Audio::instance->ChangeBGM(number);
+    Music(number);
     Block(false);
   });
 }
