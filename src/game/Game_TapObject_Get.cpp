@@ -13,6 +13,7 @@ void Game_TapObject_Get::Reflect(nw::Reflector& r) {
   r.Field("GetItemStoryName", GetItemStoryName);
   r.Field("HideImage", HideImage);
   r.Field("ac_Get", ac_Get);
+  r.Field("ReachWord", ReachWord);
   r.Method("BagCheck", [this] { BagCheck(); });
 }
 
@@ -25,7 +26,11 @@ void Game_TapObject_Get::Start() {
 }
 
 void Game_TapObject_Get::BagCheck() {
-  if (!tapobj::CanTake(*this, GetItemStoryName, UnLockStoryName)) return;
+  if (!tapobj::CanTake(*this, GetItemStoryName, UnLockStoryName)) {
+    if (!ReachWord.empty() && tapobj::CanTake(*this, GetItemStoryName, ""))
+      tapobj::SayLine(ReachWord);
+    return;
+  }
   NW_NEED(Game_Event::instance);
   if (!Game_Event::instance->BagEmptyCheck(false)) return;
   tapobj::PlaySE(ac_Get);
