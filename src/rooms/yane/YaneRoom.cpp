@@ -7,6 +7,7 @@
 #include "game/Game_Event.h"
 #include "game/Game_Pop_GetItemView.h"
 #include "game/PopContents.h"
+#include "game/RoomTexts.h"
 #include "game/TapObjectSupport.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -28,6 +29,17 @@ using gimmick::Show;
 using gimmick::Sound;
 using gimmick::Speak;
 using gimmick::Story;
+
+namespace {
+
+const RoomRemark kPlanFirst{"yane", "PlanFirst"};
+const RoomRemark kPlanBasement{"yane", "PlanBasement"};
+const RoomRemark kWindowLookOut{"yane", "WindowLookOut"};
+const RoomRemark kWindowLocked{"yane", "WindowLocked"};
+const RoomRemark kWindowDrop{"yane", "WindowDrop"};
+const RoomRemark kBoxLocked{"yane", "BoxLocked"};
+
+}  // namespace
 
 // --- Map_Yane -----------------------------------------------------------------------------------
 
@@ -100,7 +112,7 @@ nw::Co Obj_Yane_Map::FirstRemark() {
   M_Static::iWord = 0;
   NowWord = 1;
   BackActionWait = true;
-  Say({"これはなんだろう？", "この家の間取り図かな？"});
+  Say(kPlanFirst.Lines());
 }
 
 nw::Co Obj_Yane_Map::SecondRemark() {
@@ -108,7 +120,7 @@ nw::Co Obj_Yane_Map::SecondRemark() {
   Block(false);
   NowWord = 2;
   BackActionWait = true;
-  Say({" あれ？\nこの家、地下室もあるんだ", "もしかしたら,\nおじいさんは地下にいるのかも"});
+  Say(kPlanBasement.Lines());
   SaveBasementFound();
 }
 
@@ -166,19 +178,17 @@ void Obj_Yane_Mado::LockStep() {
     return;
   }
   if (Speak("RoomYaneMado")) {
-    Say({"カギがかかってる"});
+    Say(kWindowLocked.Lines());
     return;
   }
   gimmick::SaveSpeak("RoomYaneMado");
-  Say({"カギがかかってる", "外を見てみた。",
-       "周辺は見慣れた散歩道から\nあまり離れていなさそうな景色だ。",
-       "…でもいつもの散歩道に\nこんな立派な家あったかな？"});
+  Say(kWindowLookOut.Lines());
 }
 
 // Out through the open window: the escape is saved before anything of the ending plays.
 void Obj_Yane_Mado::EscapeStep() {
   if (Game_BagItem::sssSelectItem != "Parachute") {
-    Say({"外には出られるけど…\nこのまま飛び降りるのは危ないかな"});
+    Say(kWindowDrop.Lines());
     return;
   }
   NW_NEED(M_Data::instance);
@@ -219,7 +229,7 @@ void Obj_Yane_Takaramono::OnDisable() {
 void Obj_Yane_Takaramono::Push_Box() {
   if (Story("YaneBoxUnLock")) return;
   if (Game_BagItem::sssSelectItem != "Key_Takara") {
-    Say({"なんだか貴重なモノが入ってそうな箱だ"});
+    Say(kBoxLocked.Lines());
     return;
   }
   Sound(ac_Switch);
