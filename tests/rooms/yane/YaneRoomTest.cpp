@@ -118,7 +118,8 @@ TEST_F(YaneRoom, TheCharactersComeUpTheLadderAndTheBoySaysHisFirstRemarkOnce) {
 
 // The floor plan: the first look blocks the input and reads it after 1 s; 2 s after those words
 // close it finds the basement, saving the remark, "ViewMap" and "ScrollCrypt" with the second
-// words. Every look plays the paper sound; a later one says nothing.
+// words. Closing it then uncovers the basement in the house view, once. Every look plays the
+// paper sound; a later one says nothing.
 TEST_F(YaneRoom, TheFloorPlansTwoRemarksFindTheBasementOnce) {
   StartAtRoof({});
   const int sounds = Played("se_paper");
@@ -150,13 +151,32 @@ TEST_F(YaneRoom, TheFloorPlansTwoRemarksFindTheBasementOnce) {
   d().Advance(3);
   EXPECT_FALSE(Shown("Word/Word")) << "nothing follows";
   EXPECT_FALSE(Blocked());
-  CloseLook();
+  EXPECT_FALSE(Story("CryptUnLock"));
 
+  // Closed, the plan hands over to the basement: the view goes down to it and it is uncovered.
+  const int jingles = Played("se_correct");
+  ASSERT_TRUE(d().Tap("Pop_Look/Pop_Look/Close"));
+  d().Advance(0.5);
+  EXPECT_TRUE(Blocked());
+  ASSERT_TRUE(d().RunUntil([&] { return Story("CryptUnLock"); }, 3));
+  EXPECT_EQ(Played("se_correct"), jingles + 1);
+  ASSERT_TRUE(d().RunUntil([&] { return !Blocked(); }, 4));
+  EXPECT_FALSE(Shown("Asset/HomeView/gr_Crypt/Mask"));
+
+  // A later look: the paper sound only, and closing it uncovers nothing again.
+  StartAtRoof({});
+  ZoomInto("Yane", "btn_ObjZoom_A");
+  const int again = Played("se_paper");
   TapOn(kRoom + "btn_ObjZoom_A/Plan");
-  EXPECT_EQ(Played("se_paper"), sounds + 2);
+  EXPECT_EQ(Played("se_paper"), again + 1);
   EXPECT_FALSE(Blocked());
   d().Advance(3.5);
   EXPECT_FALSE(Shown("Word/Word"));
+  const int later = Played("se_correct");
+  CloseLook();
+  d().Advance(3);
+  EXPECT_FALSE(Blocked());
+  EXPECT_EQ(Played("se_correct"), later);
 }
 
 // The paper on the floor and the dog food on the crate go into the bag; the room and the close-up
