@@ -1,5 +1,6 @@
 // What every room's gimmicks do the same way: read and save story and speech flags, play an
-// effect, block the input, switch an optional object, and show a remark.
+// effect or a piece of music, use an item up, block the input, switch an optional object, and
+// show a remark.
 #pragma once
 #include <string>
 #include <vector>
@@ -30,6 +31,20 @@ inline void SaveStory(names::Story flag) {
 inline void SaveSpeak(names::Speech flag) {
   NW_NEED(M_Data::instance);
   M_Data::instance->Save_Speak_UnLock(flag);
+}
+
+// An item used up on a gimmick: its flag set and the item out of the bag in one step, then the
+// bag redrawn without it.
+inline void UseItem(names::Story flag, names::Item item) {
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_UseItem(flag, item);
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->BagItemRemove();
+}
+
+inline void Music(int track) {
+  NW_NEED(M_Audio::instance);
+  M_Audio::instance->ChangeBGM(track);
 }
 
 inline void Sound(const nw::SoundClip& clip) {

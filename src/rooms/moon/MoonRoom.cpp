@@ -8,6 +8,7 @@
 #include "game/Game_Pop_GetItemView.h"
 #include "game/Game_Zoom.h"
 #include "game/PopWord.h"
+#include "game/RoomTexts.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
@@ -28,6 +29,14 @@ using gimmick::SaveStory;
 using gimmick::Show;
 using gimmick::Sound;
 using gimmick::Story;
+
+namespace {
+
+const RoomRemark kDoorUnlocked{"moon", "DoorUnlocked"};
+const RoomRemark kDoorLocked{"moon", "DoorLocked"};
+const RoomRemark kDoorsAhead{"moon", "DoorsAhead"};
+
+}  // namespace
 
 // --- the button sequences ---------------------------------------------------------------------
 
@@ -223,7 +232,7 @@ void Obj_MoonDoor::Push_UnLock() {
     // The door flag and the key leaving the bag in one step.
     NW_NEED(M_Data::instance);
     M_Data::instance->Save_UseItem(StoryName, UnLockItem);
-    SendWord({"カギが開いたみたい"});
+    SendWord(kDoorUnlocked.Lines());
     if (nw::GameObject* area = world().FindByPath(kAreaCharacter)) {
       std::vector<Animation_Boy*> boys;
       std::vector<Animation_Vizuda*> dogs;
@@ -237,7 +246,7 @@ void Obj_MoonDoor::Push_UnLock() {
     return;
   }
   Sound(ac_Lock);
-  SendWord({"このドアはカギが掛かってるみたい", "どうしよう、\nどこかにカギはないかな"});
+  SendWord(kDoorLocked.Lines());
 }
 
 void Obj_MoonDoor::BackAction() {
@@ -271,5 +280,5 @@ nw::Co Obj_MoonDoor::Opening() {
   co_await nw::WaitRealtime(2);
   Sound(ac_NextStage);
   co_await nw::WaitRealtime(2);
-  SendWord({"扉がいっぱいある…", "次の部屋に入るには\n専用のカギが必要そう"});
+  SendWord(kDoorsAhead.Lines());
 }
