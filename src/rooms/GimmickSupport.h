@@ -12,6 +12,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/ui/UI.h"
+#include "story/characters/ActionCodes.h"
+#include "story/characters/Animation_Boy.h"
+#include "story/characters/Animation_Vizuda.h"
 
 namespace gimmick {
 
@@ -64,6 +67,17 @@ inline void Show(const nw::Ref<nw::GameObject>& go, bool on) {
 // The picture (image or sprite) on an optional object, or nullptr.
 inline nw::Graphic* GraphicOf(const nw::Ref<nw::GameObject>& go) {
   return go ? go->GetComponent<nw::Graphic>() : nullptr;
+}
+
+// Fades the boy and Vizuda under `area` (a room's "Area_Character") in again after an event.
+inline void FadeInBoyAndVizuda(nw::GameObject* area) {
+  if (!area) return;
+  std::vector<Animation_Boy*> boys;
+  std::vector<Animation_Vizuda*> dogs;
+  area->GetComponentsInChildren(boys);
+  area->GetComponentsInChildren(dogs);
+  for (auto* boy : boys) boy->AniControl(act::kFadeIn);
+  for (auto* dog : dogs) dog->AniControl(act::kFadeIn);
 }
 
 inline void Say(std::vector<std::string> lines) {

@@ -15,9 +15,6 @@
 #include "platform/time/Tween.h"
 #include "platform/ui/Input.h"
 #include "rooms/GimmickSupport.h"
-#include "story/characters/ActionCodes.h"
-#include "story/characters/Animation_Boy.h"
-#include "story/characters/Animation_Vizuda.h"
 
 NW_REGISTER_COMPONENT(Obj_MoonBox)
 NW_REGISTER_COMPONENT(Obj_MoonBox_mini)
@@ -233,14 +230,7 @@ void Obj_MoonDoor::Push_UnLock() {
     NW_NEED(M_Data::instance);
     M_Data::instance->Save_UseItem(StoryName, UnLockItem);
     SendWord(kDoorUnlocked.Lines());
-    if (nw::GameObject* area = world().FindByPath(kAreaCharacter)) {
-      std::vector<Animation_Boy*> boys;
-      std::vector<Animation_Vizuda*> dogs;
-      area->GetComponentsInChildren(boys);
-      area->GetComponentsInChildren(dogs);
-      for (auto* boy : boys) boy->AniControl(act::kFadeIn);
-      for (auto* dog : dogs) dog->AniControl(act::kFadeIn);
-    }
+    gimmick::FadeInBoyAndVizuda(world().FindByPath(kAreaCharacter));
     NW_NEED(Game_Event::instance);
     Game_Event::instance->BagItemRemove();
     return;
