@@ -28,6 +28,7 @@ void Map_Crypt::Reflect(nw::Reflector& r) {
   r.Field("oBoxOpen", oBoxOpen);
   r.Field("oBoxClose", oBoxClose);
   r.Field("oKey", oKey);
+  r.Field("oMilk", oMilk);
   r.Field("oInner", oInner);
   r.Field("oCryptEvent", oCryptEvent);
   r.Field("oCryptMask", oCryptMask);
@@ -59,6 +60,7 @@ void Map_Crypt::Checks() {
   if (Story("CaseUnLock")) Show(oGlass, false);
   if (Story("CryptPicPaper")) Show(oPic, true);
   if (Story("GetKeyMado")) Show(oKey, false);
+  if (Story("GetMilk")) Show(oMilk, false);
   Show(oInner, !Story("DoorHeartOpen"));
 }
 
