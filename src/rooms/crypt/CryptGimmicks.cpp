@@ -225,6 +225,10 @@ void Obj_Crypt_Milk::Start() {
   Show(oBack, false);
 }
 
+void Obj_Crypt_Milk::OnDisable() {
+  Map_Crypt::Reload(world());
+}
+
 void Obj_Crypt_Milk::Button_Reverse() {
   Show(oFront, bReverse);
   Show(oBack, !bReverse);

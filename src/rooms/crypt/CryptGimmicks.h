@@ -103,6 +103,8 @@ class Obj_Crypt_Milk : public nw::Component {
 
   void Reflect(nw::Reflector& r) override;
   void Start() override;
+  // The room shows the cupboard empty once the bottle has been taken here.
+  void OnDisable() override;
   void Button_Reverse();
 };
 

@@ -171,5 +171,8 @@ void Door_Crypt::Check() {
     gimmick::Say(kNeedsCard.Lines());
     return;
   }
+  // The diary's entry C comes with the open door (the Clover computer shows it from the door's
+  // flag; this is the record of it).
+  if (!Story("DiaryUnlock_C")) gimmick::SaveStory("DiaryUnlock_C");
   Map_Crypt::Reload(world());
 }
