@@ -1,6 +1,5 @@
 // What every room's gimmicks do the same way: read and save story and speech flags, play an
-// effect or a piece of music, use an item up, block the input, switch an optional object, and
-// show a remark.
+// effect, use an item up, block the input, switch an optional object, and show a remark.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "core/Names.h"
 #include "game/Game_Event.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/ui/UI.h"
 #include "story/characters/ActionCodes.h"
@@ -45,14 +45,8 @@ inline void UseItem(names::Story flag, names::Item item) {
   Game_Event::instance->BagItemRemove();
 }
 
-inline void Music(int track) {
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->ChangeBGM(track);
-}
-
 inline void Sound(const nw::SoundClip& clip) {
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->SoundSE(clip);
+  M_Audio::Effect(clip);
 }
 
 inline void Block(bool on) {
@@ -83,6 +77,16 @@ inline void FadeInBoyAndVizuda(nw::GameObject* area) {
 inline void Say(std::vector<std::string> lines) {
   NW_NEED(Game_Event::instance);
   Game_Event::instance->SendWord(std::move(lines));
+}
+
+// Tells the room controller on the room button at `path` to show the flags again (its
+// "ReloadMap"), whichever room that is: a close-up in one room can change what another shows.
+// Close-ups call it as they close, also while their scene is being unloaded and the room may be
+// gone already: then there is nothing to show.
+inline void ReloadRoom(nw::World& world, const char* path) {
+  nw::GameObject* room = world.FindByPath(path);
+  if (!room) return;
+  for (const auto& c : room->components()) c->CallMethod("ReloadMap");
 }
 
 }  // namespace gimmick
