@@ -101,7 +101,7 @@ void Event_Prologue::BarkHop() {
         .Append(nw::DOLocalMoveY(dog, 0, 0.1f))
         .Join(nw::DOLocalMoveY(shadow, 0, 0.1f));
   }
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_wan);
+  M_Audio::Effect(ac_wan);
 }
 
 void Event_Prologue::Play(const nw::Ref<nw::Animator>& a, const std::string& state) {
