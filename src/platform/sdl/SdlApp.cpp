@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/App.h"
 #include "platform/Script.h"
+#include "platform/audio/OpeningAudio.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -112,19 +114,32 @@ class WindowPort : public ScriptPort {
 };
 
 // With NW_FRAME_STATS=FILE the window writes, when it closes, how many frames it ran, how many it
-// drew and the longest one (bench/window-ratios.sh reads them). The first frames, which load the
-// first scene, are not counted as the longest.
+// drew and the longest one (bench/window-ratios.sh reads them), then a line for each frame
+// longer than 50 ms: the game time it ended at and the script's line then. The first frames,
+// which load the first scene, are not counted.
 struct FrameStats {
+  static constexpr double kLongMs = 50;
+  struct Long {
+    double at, ms;
+    int line;
+  };
   long frames = 0, drawn = 0;
   double longestMs = 0;
-  void Frame(float dt) {
-    if (++frames > 3) longestMs = std::max(longestMs, dt * 1000.0);
+  std::vector<Long> longFrames;
+  void Frame(float dt, double gameTime, const ScriptRunner* script) {
+    if (++frames <= 3) return;
+    const double ms = dt * 1000.0;
+    longestMs = std::max(longestMs, ms);
+    if (ms > kLongMs && longFrames.size() < 1000)
+      longFrames.push_back({gameTime, ms, script ? script->line() : 0});
   }
   void Write() const {
     const char* path = std::getenv("NW_FRAME_STATS");
     if (!path || !*path) return;
     if (std::FILE* f = std::fopen(path, "w")) {
       std::fprintf(f, "frames %ld drawn %ld longest_ms %.1f\n", frames, drawn, longestMs);
+      for (const Long& l : longFrames)
+        std::fprintf(f, "long %.2f s %.1f ms line %d\n", l.at, l.ms, l.line);
       std::fclose(f);
     }
   }
@@ -151,6 +166,9 @@ int RunWindowed(App& app) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
+  // The sound device opens meanwhile, while the window and the first frame come up.
+  OpeningAudio* sound = app.windowSound();
+  if (sound) sound->StartOpening();
   const AppOptions& options = app.options();
   SDL_Window* window =
       SDL_CreateWindow("Nookwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -159,6 +177,7 @@ int RunWindowed(App& app) {
   if (!sdl) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
     if (window) SDL_DestroyWindow(window);
+    if (sound) sound->device();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
@@ -209,7 +228,7 @@ int RunWindowed(App& app) {
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
       last = now;
-      stats.Frame(dt);
+      stats.Frame(dt, world.time().unscaledTime, script);
       const bool scripted = script && !script->done();
       world.Step(scripted ? kScriptStep : std::min(dt, kMaxDelta));
       if (!options.screenshot.empty() && !shotTaken &&
@@ -233,7 +252,8 @@ int RunWindowed(App& app) {
       }
       if (redraw) {
         SDL_RenderPresent(sdl);
-        ++stats.drawn;
+        // Once the first frame is up, the scenes to come are parsed on a worker.
+        if (++stats.drawn == 1) world.resources().ParseAhead();
       }
       if (options.runSeconds > 0 && world.time().unscaledTime >= options.runSeconds) break;
       Uint32 spent = SDL_GetTicks() - frameStart;
@@ -251,6 +271,7 @@ int RunWindowed(App& app) {
   }
   SDL_DestroyRenderer(sdl);
   SDL_DestroyWindow(window);
+  if (sound) sound->device();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;
 }
