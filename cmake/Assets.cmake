@@ -42,7 +42,10 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/text/Phrases.cpp PR
 function(nw_assets_attach)
   foreach(t nookwell nookwell_tests nookwell_bench)
     if(TARGET ${t})
-      add_dependencies(${t} nw_icons nw_sound)
+      add_dependencies(${t} nw_icons)
+      if(TARGET nw_sound)
+        add_dependencies(${t} nw_sound)
+      endif()
     endif()
   endforeach()
   add_dependencies(nw_engine nw_phrases)
@@ -52,6 +55,11 @@ cmake_language(DEFER CALL nw_assets_attach)
 # The renderer looks for the icons in this build tree.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/sdl/SdlPictures.cpp
                             PROPERTIES COMPILE_DEFINITIONS NW_BUILD_DIR="${CMAKE_BINARY_DIR}")
+
+# The browser build synthesises each clip when it is first played, which keeps its download small.
+if(EMSCRIPTEN)
+  return()
+endif()
 
 # Sound: every clip of content/sound rendered into <build>/sound/ by the game's own synthesiser,
 # so the game streams music from disk and never synthesises while it runs. The renderer is built

@@ -12,6 +12,7 @@ void Game_TapObject_Get::Reflect(nw::Reflector& r) {
   r.Field("GetItemStoryName", GetItemStoryName);
   r.Field("HideImage", HideImage);
   r.Field("ac_Get", ac_Get);
+  r.Field("ReachWord", ReachWord);
   r.Method("BagCheck", [this] { BagCheck(); });
 }
 
@@ -24,7 +25,11 @@ void Game_TapObject_Get::Start() {
 }
 
 void Game_TapObject_Get::BagCheck() {
-  if (!tapobj::CanTake(*this, GetItemStoryName, UnLockStoryName)) return;
+  if (!tapobj::CanTake(*this, GetItemStoryName, UnLockStoryName)) {
+    if (!ReachWord.empty() && tapobj::CanTake(*this, GetItemStoryName, ""))
+      tapobj::SayLine(ReachWord);
+    return;
+  }
   if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(false)) return;
   tapobj::PlaySE(ac_Get);
   tapobj::GiveItem(*this, GetItemName, GetItemStoryName, HideImage);

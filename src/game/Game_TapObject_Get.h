@@ -15,6 +15,9 @@ class Game_TapObject_Get : public nw::Component {
   std::string GetItemStoryName;       // set once the item is taken
   nw::Ref<nw::GameObject> HideImage;  // optional: the item's picture in the room
   nw::SoundClip ac_Get;               // optional
+  // Optional: said when the item is tapped while it cannot be reached yet, so a thing in plain
+  // sight never stays silent.
+  std::string ReachWord;
 
   void Reflect(nw::Reflector& r) override;
   void Awake() override;

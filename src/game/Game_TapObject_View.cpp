@@ -15,6 +15,7 @@ void Game_TapObject_View::Reflect(nw::Reflector& r) {
   r.Field("UnlockStoryName", UnlockStoryName);
   r.Field("PrefabName", PrefabName);
   r.Field("ViewStoryName", ViewStoryName);
+  r.Field("bOffAfterInuUnLock", bOffAfterInuUnLock);
   r.Method("Push_Action", [this] { Push_Action(); });
 }
 
@@ -23,8 +24,7 @@ void Game_TapObject_View::Awake() {
 }
 
 void Game_TapObject_View::Start() {
-  // Close-ups are offered only until Tensuke is out of his cage (story flag "InuUnLock").
-  if (!tapobj::StoryFlag("InuUnLock")) return;
+  if (!bOffAfterInuUnLock || !tapobj::StoryFlag("InuUnLock")) return;
   if (auto* button = gameObject().GetComponent<nw::Button>()) button->interactable = false;
 }
 

@@ -13,6 +13,10 @@ class Game_TapObject_View : public nw::Component {
   std::string UnlockStoryName;  // empty: always; else offered only until this flag is set
   std::string PrefabName;       // close-up template under "UI_Zoom/"
   std::string ViewStoryName;    // optional story flag saved when the close-up is first opened
+  // Switched off for good once Tensuke is out of his cage ("InuUnLock"): for the start room's
+  // memo and box, whose puzzles are over by then. Every other close-up stays (the crypt's, the
+  // roof's and the food case's are needed after that).
+  bool bOffAfterInuUnLock = false;
 
   void Reflect(nw::Reflector& r) override;
   void Awake() override;

@@ -1,5 +1,6 @@
 #include "game/Obj_Com_Lodder.h"
 
+#include "core/M_Static.h"
 #include "game/Obj_Com_Door.h"
 #include "game/TapObjectSupport.h"
 #include "platform/scene/GameObject.h"
@@ -20,6 +21,8 @@ void Obj_Com_Lodder::Awake() {
 }
 
 void Obj_Com_Lodder::ButtonAction() {
+  // On a room's button a drag over the house view ends with a click too: nobody climbs in then.
+  if (M_Static::bScrollAction) return;
   if (!oCharacter || oCharacter->activeSelf()) return;
   Obj_Com_Door::HideActiveCharacters(world());
   oCharacter->SetActive(true);

@@ -1,4 +1,5 @@
 // The hint and the walkthrough of each of the 21 gimmicks, on the game scene's object "Event".
+// The texts are kept with the rooms' content (game/RoomTexts.h).
 #pragma once
 #include <string>
 

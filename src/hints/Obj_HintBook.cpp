@@ -6,6 +6,7 @@
 #include "game/Game_Event.h"
 #include "game/Game_UI.h"
 #include "game/PopWord.h"
+#include "game/RoomTexts.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
@@ -14,6 +15,9 @@
 NW_REGISTER_COMPONENT(Obj_HintBook)
 
 namespace {
+
+// The book lies in the Moon room; its remark is kept with that room's texts.
+const RoomRemark kPickedUp{"moon", "HintBook"};
 
 void Block(bool on) {
   if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
@@ -90,9 +94,7 @@ nw::Co Obj_HintBook::PickUp() {
   BackActionWait = true;
   nw::GameObject* word = world().FindByPath("Word");
   if (PopWord* w = word ? word->GetComponent<PopWord>() : nullptr)
-    w->SetTextView({"なんだろうこの本\nキレイな石がついてる",
-                    "タイトルは...\n「困った時に読む本」？",
-                    "一応、持っておいて\n困ったら読んでみようかな"});
+    w->SetTextView(kPickedUp.Lines());
 }
 
 void Obj_HintBook::Update() {

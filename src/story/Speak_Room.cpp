@@ -4,44 +4,14 @@
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "game/Game_Event.h"
+#include "game/RoomTexts.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Speak_Room)
 
-namespace {
-
-const std::vector<std::pair<names::Speech, std::vector<std::string>>>& Remarks() {
-  static const std::vector<std::pair<names::Speech, std::vector<std::string>>> kRemarks = {
-      {"RoomClover",
-       {"やっぱり誰もいない\n外出中なのかな？", "勝手に入ったと\n思われたらどうしよう",
-        "家の人が帰ってくる前に\nこっそり出られたらいいんだけど…"}},
-      {"RoomSun",
-       {"さっきの日記だと、\nおじいさんが住んでるみたいだけど", "どの部屋にいるんだろう？",
-        "あと日記の「てんすけ」って\nたぶんペットかな",
-        "だとしたら、てんすけも\nどこかにいるのかな？"}},
-      {"RoomLeaf", {"この部屋は暗いな\n真っ暗でよく見えない…"}},
-      {"RoomDia", {"バスルームだ", "お風呂もあわあわだし\nさっきまで誰かいたのかな？"}},
-      {"RoomDog",
-       {"...!", "もしかして「てんすけ」？", "尻尾振ってるし、\n噛んだりはしなさそうだ",
-        "それに、ケージから\n出たがっているみたいだ…",
-        "カギがかかってるから、\n開ける方法を探そう"}},
-      {"RoomCrypt", {"ここにおじいさんが\nいるのかと思ったけど", "やっぱりいない"}},
-      {"RoomYane",
-       {"屋根裏まで来ちゃったな…", "結局おじいさんは\nどの部屋にもいなかったし",
-        "やっぱり外出中なのかもしれない", "てんすけも\n勝手にケージから出しちゃったし、",
-        "おじいさんに\nみつかったら怒られるかな…"}},
-  };
-  return kRemarks;
-}
-
-}  // namespace
-
 const std::vector<std::string>& Speak_Room::Lines(const std::string& key) {
-  static const std::vector<std::string> kNone;
-  for (const auto& [name, lines] : Remarks())
-    if (name == key) return lines;
-  return kNone;
+  return RoomTexts::Game().Entry(key);
 }
 
 void Speak_Room::Reflect(nw::Reflector& r) {

@@ -24,7 +24,8 @@ class Speak_Room : public nw::Component {
   // The button's click; ignored while the touch is a drag of the house view.
   void ButtonAction();
 
-  // The remark of a room key; empty for a value that is not one of the seven keys.
+  // The remark of a room key, from the room's texts.yaml; empty for a value that is not one of the
+  // seven keys.
   static const std::vector<std::string>& Lines(const std::string& key);
 
  private:

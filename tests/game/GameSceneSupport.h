@@ -28,14 +28,15 @@ inline bool LoadGameWithoutOpening(nw::Driver& d) {
   return true;
 }
 
-// The run-time flags a game-scene test leaves behind: the zoom, the word count, the selection and
-// the Clover desk's twelve switches.
+// The run-time flags a game-scene test leaves behind: the zoom, the word count, the selection, the
+// Clover desk's twelve switches and the Dog cage's dropped lock.
 inline void ResetGameStatics() {
   for (bool* on : {&M_Static::PcLockBtn1, &M_Static::PcLockBtn2, &M_Static::PcLockBtn3,
                    &M_Static::PcLockBtn4, &M_Static::PcLockBtn5, &M_Static::PcLockBtn6,
                    &M_Static::PcLockBtn7, &M_Static::PcLockBtn8, &M_Static::PcLockBtn9,
                    &M_Static::PcLockBtn10, &M_Static::PcLockBtn11, &M_Static::PcLockBtn12})
     *on = false;
+  M_Static::bJailLock = false;
   M_Static::iWord = 0;
   M_Static::bScroll = true;
   M_Static::bScrollAction = false;

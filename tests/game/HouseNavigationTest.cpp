@@ -28,6 +28,8 @@ const std::string kMoon = "Asset/HomeView/gr_Moon/btn_RoomZoom";
 const std::string kMoonDesk = kMoon + "/btn_ObjZoom_A";
 const std::string kClover = "Asset/HomeView/gr_Clover/btn_RoomZoom";
 const char* const kRooms[] = {"Moon", "Clover", "Sun", "Leaf", "Dia", "Dog", "Yane", "Crypt"};
+// The rooms entered by a door; the roof room is entered by the ladder (YaneRoomTest).
+const char* const kDoorRooms[] = {"Moon", "Clover", "Sun", "Leaf", "Dia", "Dog", "Crypt"};
 
 std::string RoomButton(const std::string& room) {
   return "Asset/HomeView/gr_" + room + "/btn_RoomZoom";
@@ -204,16 +206,16 @@ TEST_F(HouseNavigation, ARoomTapOpensThatRoomsDoorWithItsSoundAsTheCharactersCom
     double soundAfter;
     const char* from;  // where the characters are before (nullptr: the Moon room, as at start)
   } cases[] = {
-      {"Clover", 0.1, nullptr}, {"Sun", 0.1, nullptr},  {"Leaf", 0.1, nullptr},
-      {"Dia", 0.1, nullptr},    {"Dog", 0.2, nullptr},  {"Yane", 0.1, nullptr},
-      {"Crypt", 0.1, nullptr},  {"Sun", 0.1, "Clover"},
+      {"Clover", 0.1, nullptr}, {"Sun", 0.1, nullptr}, {"Leaf", 0.1, nullptr},
+      {"Dia", 0.1, nullptr},    {"Dog", 0.2, nullptr}, {"Crypt", 0.1, nullptr},
+      {"Sun", 0.1, "Clover"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.room);
     ResetStatics();
     ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d()));
     zoom_ = Find(kView)->GetComponent<Game_Zoom>();
-    for (const char* room : kRooms) {
+    for (const char* room : kDoorRooms) {
       SCOPED_TRACE(room);
       const bool moon = room == std::string("Moon");
       EXPECT_EQ(animator(room)->currentState(), moon ? "Opened" : "Shut");
@@ -232,7 +234,7 @@ TEST_F(HouseNavigation, ARoomTapOpensThatRoomsDoorWithItsSoundAsTheCharactersCom
     enter(c.room);
     EXPECT_EQ(animator(c.room)->currentState(), "Open");
     EXPECT_FLOAT_EQ(animator(c.room)->speed, 1);
-    for (const char* room : kRooms) {
+    for (const char* room : kDoorRooms) {
       if (room == std::string(c.room) || room == std::string("Moon") ||
           (c.from && room == std::string(c.from)))
         continue;

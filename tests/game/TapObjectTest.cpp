@@ -440,22 +440,32 @@ TEST_F(TapObjectTest, ACloseUpOpensTheLookPopupWithItsTemplateAndBringsTheBagUp)
   EXPECT_FALSE(ui->bSwitch);  // the item panel is up
 }
 
-TEST_F(TapObjectTest, ACloseUpIsOfferedOnlyUntilItsFlagAndNotAtAllOnceTensukeIsFree) {
+// A close-up goes dead once Tensuke is free only where it says so (the start room's memo and
+// box); every other stays, as the close-ups needed after the cage must.
+TEST_F(TapObjectTest, ACloseUpIsOfferedUntilItsFlagAndGoesOffWithTensukeOnlyWhereItSaysSo) {
   struct Case {
     const char* name;
     names::Story flag;
+    bool offAfterInu;
     bool opens;
   };
-  for (const Case& c :
-       {Case{"own flag set", "ViewMoonMemo", false}, Case{"Tensuke free", "InuUnLock", false},
-        Case{"unrelated flag", "GetSunKey", true}}) {
+  for (const Case& c : {Case{"own flag set", "ViewMoonMemo", false, false},
+                        Case{"Tensuke free", "InuUnLock", false, true},
+                        Case{"Tensuke free, marked off with him", "InuUnLock", true, false},
+                        Case{"marked, Tensuke still caged", "GetSunKey", true, true},
+                        Case{"unrelated flag", "GetSunKey", false, true}}) {
     SCOPED_TRACE(c.name);
     StartNewInstall();
     data().Save_Story_UnLock(c.flag);
     Reload();
+    auto* view = Get<Game_TapObject_View>("Room/Painting");
     auto* button = Get<nw::Button>("Room/Painting");
-    EXPECT_EQ(button->interactable, c.flag != "InuUnLock");
-    Get<Game_TapObject_View>("Room/Painting")->UnlockStoryName = "ViewMoonMemo";
+    EXPECT_TRUE(button->interactable) << "not marked: on whatever the flags";
+    // The mark as content sets it, before the first frame.
+    view->bOffAfterInuUnLock = c.offAfterInu;
+    view->Start();
+    EXPECT_EQ(button->interactable, !(c.offAfterInu && c.flag == "InuUnLock"));
+    view->UnlockStoryName = "ViewMoonMemo";
     ASSERT_TRUE(d().Tap("Room/Painting"));
     EXPECT_EQ(Shown(kLookPop), c.opens);
   }

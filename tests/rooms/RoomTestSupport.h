@@ -39,6 +39,16 @@ inline const std::vector<std::string> kFlagsAfterLeaf = [] {
   return flags;
 }();
 
+// ... and as the Clover desk's drawer leaves them: the bath panel set, the drawer open and the Dog
+// key taken.
+inline const std::vector<std::string> kFlagsAfterDia = [] {
+  std::vector<std::string> flags = kFlagsAfterLeaf;
+  for (const char* f :
+       {"BulbUnLock", "BubbleUnLock", "GetPanel", "SetPanel", "PCDrawerUnLock", "GetInuKey"})
+    flags.push_back(f);
+  return flags;
+}();
+
 class RoomTest : public GameSceneTest {
  protected:
   // Reloads the game scene on a save with these flags set and the bag filled from slot 0. The

@@ -119,19 +119,27 @@ inline const std::string kLeaf = "Asset/HomeView/gr_Leaf/btn_RoomZoom";
 inline const std::string kDia = "Asset/HomeView/gr_Dia/btn_RoomZoom";
 inline const std::string kMoon = "Asset/HomeView/gr_Moon/btn_RoomZoom";
 
+// From the house level: the room's door opened with its key (the door flag saved, the cover gone),
+// then into the room and through the boy's first remark there.
+inline void OpenRoomDoor(Player& p, const std::string& room, const std::string& key,
+                         const std::string& doorFlag) {
+  const std::string group = "Asset/HomeView/gr_" + room;
+  p.SelectInBag(key);
+  p.TapWhenReady(group + "/Lock_Filter/Button_Filter");
+  EXPECT_TRUE(p.Story(doorFlag));
+  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive(group + "/Lock_Filter"); }, 5));
+  p.TapWhenReady(group + "/btn_RoomZoom");
+  EXPECT_FALSE(p.ReadWords(8).empty()) << "the boy's first remark in the room";
+  p.d().Advance(1);
+}
+
 // From the house level with the Leaf key in the bag: the dark room, the knob by the hearth, the
 // Moon desk's drawer and its match, the fire, the blue box and its valve handle, the colour
 // buttons and the Dia key from the cupboard they open.
 inline void PlayLeafRoom(Player& p) {
   p.ToHouse();
-  p.SelectInBag("Key_Leaf");
-  p.TapWhenReady("Asset/HomeView/gr_Leaf/Lock_Filter/Button_Filter");
-  EXPECT_TRUE(p.Story("DoorLeafOpen"));
-  ASSERT_TRUE(
-      p.d().RunUntil([&] { return !p.d().IsActive("Asset/HomeView/gr_Leaf/Lock_Filter"); }, 5));
-  p.TapWhenReady(kLeaf);
-  EXPECT_EQ(p.ReadWords(5).empty(), false) << "the boy's first remark in the room";
-  p.d().Advance(1);
+  OpenRoomDoor(p, "Leaf", "Key_Leaf", "DoorLeafOpen");
+  if (testing::Test::HasFatalFailure()) return;
   p.Shot("50_leaf_dark");
 
   // The knob glints on the hearth stone in the moonlight.
@@ -219,14 +227,8 @@ inline void PlayLeafRoom(Player& p) {
 // From the house level with the Dia key and the valve handle: the Dia door, the handle fitted
 // and turned, the shower washing the foam away, the panel from the bathtub set behind the glass.
 inline void PlayDiaRoom(Player& p) {
-  p.SelectInBag("Key_Dia");
-  p.TapWhenReady("Asset/HomeView/gr_Dia/Lock_Filter/Button_Filter");
-  EXPECT_TRUE(p.Story("DoorDiaOpen"));
-  ASSERT_TRUE(
-      p.d().RunUntil([&] { return !p.d().IsActive("Asset/HomeView/gr_Dia/Lock_Filter"); }, 5));
-  p.TapWhenReady(kDia);
-  EXPECT_EQ(p.ReadWords(5).empty(), false) << "the boy's first remark in the room";
-  p.d().Advance(1);
+  OpenRoomDoor(p, "Dia", "Key_Dia", "DoorDiaOpen");
+  if (testing::Test::HasFatalFailure()) return;
   p.Shot("61_dia_room");
 
   p.TapWhenReady(kDia + "/btn_ObjZoom_A");

@@ -3,8 +3,8 @@
 // door opened with the Clover key, the Clover room as far as the story lets it go (the
 // computer's login and desktop, the weather buttons, the record drawer with the Sun key and the
 // two empty batteries), the Sun room up to the Leaf key behind the large picture, and on through
-// the Leaf and Dia rooms and the Clover desk's switches to the Dog key. The story flags and the bag
-// are checked after each step.
+// the Leaf and Dia rooms and the Clover desk's switches to the Dog key, and the Dog room to the
+// ladder pulled down to the roof room. The story flags and the bag are checked after each step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,6 +27,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
+#include "scenario/DogWalk.h"
 #include "scenario/FirstStretchPlay.h"
 #include "scenario/LeafDiaWalk.h"
 
@@ -459,6 +460,13 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   if (HasFatalFailure()) return;
   walk::PlayCloverSwitches(p);
   EXPECT_TRUE(Story("GetInuKey"));
+  if (HasFatalFailure()) return;
+
+  // The Dog room: the three stones, Tensuke out of his cage, the stick and the ladder.
+  walk::PlayDogStretch(p);
+  EXPECT_TRUE(Story("InuUnLock"));
+  EXPECT_TRUE(Story("LadderUnLock"));
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"null", "null", "null", "null", "null"}));
 }
 
 }  // namespace

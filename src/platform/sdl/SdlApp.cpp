@@ -17,6 +17,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowLoop.h"
 #include "platform/services/Log.h"
 #include "platform/ui/FrameRecorder.h"
 #include "platform/ui/UI.h"
@@ -145,14 +146,6 @@ struct FrameStats {
   }
 };
 
-SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
-  if (SDL_Renderer* r =
-          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
-    return r;
-  LogWarning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
 }  // namespace
 
 void ShowStartMessage(App& app, const std::string& text) {
@@ -161,6 +154,138 @@ void ShowStartMessage(App& app, const std::string& text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Nookwell", text.c_str(), nullptr);
 }
 
+struct WindowLoop::State {
+  State(App& a, SDL_Window* w, SDL_Renderer* s)
+      : app(a),
+        window(w),
+        sdl(s),
+        renderer(s, a.world().resources().contentDir(), DefaultIconDir()),
+        recorder(renderer),
+        previous(a.world().renderer()),
+        script(a.script()),
+        scriptPort(w, pointer, shown),
+        ticks(static_cast<double>(SDL_GetPerformanceFrequency())),
+        last(SDL_GetPerformanceCounter()) {}
+  App& app;
+  SDL_Window* window;
+  SDL_Renderer* sdl;
+  SdlRenderer renderer;
+  FrameRecorder recorder;
+  IRenderer* previous;
+  WindowState shown;
+  PointerRouter pointer;
+  ScriptRunner* script;
+  WindowPort scriptPort;
+  bool background = false;  // workers rasterise and parse ahead
+  bool shotTaken = false;
+  bool drew = false;
+  double ticks;
+  Uint64 last;
+  FrameStats stats;
+};
+
+WindowLoop::WindowLoop(App& app, SDL_Window* window, SDL_Renderer* sdl, bool background)
+    : state_(std::make_unique<State>(app, window, sdl)) {
+  state_->background = background;
+  if (background) state_->renderer.RasteriseInBackground();
+  app.world().SetRenderer(&state_->renderer);
+  state_->shown.renderer = sdl;
+  g_window = &state_->shown;
+}
+
+WindowLoop::~WindowLoop() {
+  g_window = nullptr;
+  state_->app.world().SetRenderer(state_->previous);
+  state_->stats.Write();
+}
+
+bool WindowLoop::drew() const {
+  return state_->drew;
+}
+
+void WindowLoop::RestartClock() {
+  state_->last = SDL_GetPerformanceCounter();
+}
+
+const PointerRouter& WindowLoop::pointer() const {
+  return state_->pointer;
+}
+
+bool WindowLoop::Frame() {
+  State& s = *state_;
+  App& app = s.app;
+  World& world = app.world();
+  const AppOptions& options = app.options();
+  s.drew = false;
+  if (app.quitRequested()) return false;
+  int winW = 0, winH = 0, outW = 0, outH = 0;
+  SDL_GetWindowSize(s.window, &winW, &winH);
+  SDL_GetRendererOutputSize(s.sdl, &outW, &outH);
+  s.shown.area = GameArea(outW, outH);
+  s.pointer.SetGeometry(winW, winH, outW, outH, s.shown.area);
+  // The window shown anew (uncovered, resized) must be drawn even if the game is still.
+  bool redraw = false;
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) open = false;
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+        e.type == SDL_RENDER_DEVICE_RESET)
+      redraw = true;
+    s.pointer.Handle(e, world.events());
+  }
+  if (!open) return false;
+  if (s.shown.area.w != world.screenWidth() || s.shown.area.h != world.screenHeight()) {
+    world.SetScreenSize(s.shown.area.w, s.shown.area.h);
+    redraw = true;
+  }
+  s.renderer.SetViewport(s.shown.area, kBars);
+  s.renderer.SetUnitScale(static_cast<float>(s.shown.area.w) / kCanvasWidth);
+
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = static_cast<float>(static_cast<double>(now - s.last) / s.ticks);
+  s.last = now;
+  s.stats.Frame(dt, world.time().unscaledTime, s.script);
+  const bool scripted = s.script && !s.script->done();
+  world.Step(scripted ? kScriptStep : std::min(dt, kMaxDelta));
+  if (!options.screenshot.empty() && !s.shotTaken &&
+      world.time().unscaledTime >= options.screenshotAt) {
+    s.shotTaken = true;
+    s.shown.pendingShot = options.screenshot;
+  }
+  // The frame is written down first; only a frame that differs from the one on the screen
+  // is drawn and shown. A script may read the screen after any frame, so it draws them all.
+  RenderWorld(world, s.recorder);
+  redraw = s.renderer.TakeUpPictures() || redraw || !s.recorder.LooksAsShown() || scripted ||
+           !s.shown.pendingShot.empty();
+  if (redraw) s.recorder.Replay();
+  if (scripted) {
+    s.script->Frame(world, s.scriptPort);
+    if (s.script->quitAsked()) app.Quit();
+  }
+  if (!s.shown.pendingShot.empty()) {
+    SaveArea(s.sdl, s.shown.area, s.shown.pendingShot);
+    s.shown.pendingShot.clear();
+  }
+  if (redraw) {
+    SDL_RenderPresent(s.sdl);
+    // Once the first frame is up, the scenes to come are parsed on a worker.
+    if (++s.stats.drawn == 1 && s.background) world.resources().ParseAhead();
+    s.drew = true;
+  }
+  return !(options.runSeconds > 0 && world.time().unscaledTime >= options.runSeconds);
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
+  if (SDL_Renderer* r =
+          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+    return r;
+  LogWarning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+#ifndef __EMSCRIPTEN__
+// The browser runs the frames from its own callback instead (platform/web).
 int RunWindowed(App& app) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
@@ -181,93 +306,20 @@ int RunWindowed(App& app) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
-
-  World& world = app.world();
   {
-    SdlRenderer renderer(sdl, world.resources().contentDir(), DefaultIconDir());
-    renderer.RasteriseInBackground();
-    FrameRecorder recorder(renderer);
-    IRenderer* previous = world.renderer();
-    world.SetRenderer(&renderer);
-    WindowState state;
-    state.renderer = sdl;
-    g_window = &state;
-    PointerRouter pointer;
-    ScriptRunner* script = app.script();
-    WindowPort scriptPort(window, pointer, state);
-    bool shotTaken = false;
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    FrameStats stats;
-    bool open = true;
-    while (open && !app.quitRequested()) {
+    WindowLoop loop(app, window, sdl, true);
+    for (;;) {
       Uint32 frameStart = SDL_GetTicks();
-      int winW = 0, winH = 0, outW = 0, outH = 0;
-      SDL_GetWindowSize(window, &winW, &winH);
-      SDL_GetRendererOutputSize(sdl, &outW, &outH);
-      state.area = GameArea(outW, outH);
-      pointer.SetGeometry(winW, winH, outW, outH, state.area);
-      // The window shown anew (uncovered, resized) must be drawn even if the game is still.
-      bool redraw = false;
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) open = false;
-        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
-            e.type == SDL_RENDER_DEVICE_RESET)
-          redraw = true;
-        pointer.Handle(e, world.events());
-      }
-      if (!open) break;
-      if (state.area.w != world.screenWidth() || state.area.h != world.screenHeight()) {
-        world.SetScreenSize(state.area.w, state.area.h);
-        redraw = true;
-      }
-      renderer.SetViewport(state.area, kBars);
-      renderer.SetUnitScale(static_cast<float>(state.area.w) / kCanvasWidth);
-
-      Uint64 now = SDL_GetPerformanceCounter();
-      float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
-      last = now;
-      stats.Frame(dt, world.time().unscaledTime, script);
-      const bool scripted = script && !script->done();
-      world.Step(scripted ? kScriptStep : std::min(dt, kMaxDelta));
-      if (!options.screenshot.empty() && !shotTaken &&
-          world.time().unscaledTime >= options.screenshotAt) {
-        shotTaken = true;
-        state.pendingShot = options.screenshot;
-      }
-      // The frame is written down first; only a frame that differs from the one on the screen
-      // is drawn and shown. A script may read the screen after any frame, so it draws them all.
-      RenderWorld(world, recorder);
-      redraw = renderer.TakeUpPictures() || redraw || !recorder.LooksAsShown() || scripted ||
-               !state.pendingShot.empty();
-      if (redraw) recorder.Replay();
-      if (scripted) {
-        script->Frame(world, scriptPort);
-        if (script->quitAsked()) app.Quit();
-      }
-      if (!state.pendingShot.empty()) {
-        SaveArea(sdl, state.area, state.pendingShot);
-        state.pendingShot.clear();
-      }
-      if (redraw) {
-        SDL_RenderPresent(sdl);
-        // Once the first frame is up, the scenes to come are parsed on a worker.
-        if (++stats.drawn == 1) world.resources().ParseAhead();
-      }
-      if (options.runSeconds > 0 && world.time().unscaledTime >= options.runSeconds) break;
+      if (!loop.Frame()) break;
       Uint32 spent = SDL_GetTicks() - frameStart;
       // Drawn or not, a frame lasts the display's frame; a still one wakes early for input.
       if (spent < kFrameMs) {
-        if (redraw)
+        if (loop.drew())
           SDL_Delay(kFrameMs - spent);
         else
           SDL_WaitEventTimeout(nullptr, static_cast<int>(kFrameMs - spent));
       }
     }
-    g_window = nullptr;
-    world.SetRenderer(previous);
-    stats.Write();
   }
   SDL_DestroyRenderer(sdl);
   SDL_DestroyWindow(window);
@@ -275,6 +327,7 @@ int RunWindowed(App& app) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;
 }
+#endif
 
 struct ScreenCapture::Canvas {
   Canvas(int w, int h, const std::string& contentDir) : width(w), height(h), content(contentDir) {

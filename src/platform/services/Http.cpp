@@ -10,7 +10,6 @@
 #include <thread>
 #include <utility>
 
-#include "platform/content/Config.h"
 #include "platform/services/Log.h"
 #include "platform/time/MainThreadQueue.h"
 
@@ -75,16 +74,6 @@ int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return Requests().stopping ? 1 : 0;
 }
 
-long OrDefault(long value, long fallback) {
-  return value > 0 ? value : fallback;
-}
-
-HttpOptions Sane(const HttpOptions& o) {
-  const HttpOptions d;
-  return {OrDefault(o.connectTimeoutMs, d.connectTimeoutMs),
-          OrDefault(o.totalTimeoutMs, d.totalTimeoutMs), OrDefault(o.maxBodyBytes, d.maxBodyBytes)};
-}
-
 // Background thread: one blocking transfer.
 HttpResult Perform(const std::string& url, const HttpOptions& o) {
   HttpResult result;
@@ -127,15 +116,6 @@ HttpResult Perform(const std::string& url, const HttpOptions& o) {
 
 }  // namespace
 
-HttpOptions HttpOptions::FromConfig(const Config& config) {
-  const HttpOptions d;
-  HttpOptions o;
-  o.connectTimeoutMs = config.GetInt("HttpConnectTimeoutMs", static_cast<int>(d.connectTimeoutMs));
-  o.totalTimeoutMs = config.GetInt("HttpTotalTimeoutMs", static_cast<int>(d.totalTimeoutMs));
-  o.maxBodyBytes = config.GetInt("HttpMaxBodyBytes", static_cast<int>(d.maxBodyBytes));
-  return o;
-}
-
 int HttpRequestsRunning() {
   InFlight& r = Requests();
   std::lock_guard lock(r.mutex);
@@ -160,7 +140,7 @@ void HttpGet(const std::string& url, const HttpOptions& options, HttpCallback ca
     r.done.notify_all();
   };
   try {
-    std::thread([url, o = Sane(options), callback, finish]() mutable {
+    std::thread([url, o = options.OrDefaults(), callback, finish]() mutable {
       finish(std::move(callback), Perform(url, o));
     }).detach();
   } catch (const std::system_error& e) {

@@ -23,6 +23,8 @@ struct HttpOptions {
 
   // The settings HttpConnectTimeoutMs, HttpTotalTimeoutMs and HttpMaxBodyBytes.
   static HttpOptions FromConfig(const Config& config);
+  // These options with every value of 0 or less replaced by its default.
+  HttpOptions OrDefaults() const;
 };
 
 struct HttpResult {

@@ -1,6 +1,7 @@
 #include "rooms/clover/CloverPuzzles.h"
 
 #include "core/M_Static.h"
+#include "game/RoomTexts.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
@@ -14,6 +15,12 @@ NW_REGISTER_COMPONENT(Obj_Clover_12Lock_Buttons)
 NW_REGISTER_COMPONENT(Obj_Clover_Record)
 
 using namespace gimmick;
+
+namespace {
+
+const RoomRemark kUnlockWords{"clover", "Unlocked"};
+
+}  // namespace
 
 // --- Obj_Clover_Whether -------------------------------------------------------------------------
 
@@ -54,7 +61,7 @@ nw::Co Obj_Clover_Whether::Solved() {
   }
   co_await nw::Wait(0.5f);
   Block(false);
-  Say({kUnlockWords});
+  Say(kUnlockWords.Lines());
 }
 
 // --- the twelve switches ------------------------------------------------------------------------
@@ -256,7 +263,7 @@ void Obj_Clover_Record::OnDisable() {
   Sound(ac_Record);
   for (auto& s : move_) s.Kill();
   PlayDisk = 0;
-  if (M_Audio::instance) M_Audio::instance->ChangeBGM(0);
+  Music(0);
 }
 
 void Obj_Clover_Record::PlayMusic(int number) {
@@ -300,7 +307,7 @@ void Obj_Clover_Record::TakeOut(int number) {
   if (nw::GameObject* disk = DiskOf(sleeve))
     s.Append(nw::DOLocalMoveX(disk->transform(), 40, 0.15f));
   s.AppendCallback([number] {
-    if (M_Audio::instance) M_Audio::instance->ChangeBGM(number);
+    Music(number);
     Block(false);
   });
 }

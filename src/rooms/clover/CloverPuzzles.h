@@ -23,8 +23,6 @@ class Obj_Clover_Whether : public nw::Component {
   NW_COMPONENT_BODY(Obj_Clover_Whether)
 
  public:
-  static constexpr const char* kUnlockWords = "今、鍵が開いた音がした";
-
   int iCount = 0;
   nw::SoundClip ac_Unlock;
 

@@ -3,6 +3,7 @@
 #include "game/Game_TapObject_View.h"
 #include "game/PopContents.h"
 #include "game/Pop_Diary.h"
+#include "game/RoomTexts.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
@@ -27,8 +28,10 @@ nw::CanvasGroup* Group(nw::GameObject* go) {
 constexpr const char* kDiaryPopup = "Pop/Pop_diary";
 
 constexpr names::Speech kDiaryRead[] = {"DiaryReedA", "DiaryReedB", "DiaryReedC"};
-const char* const kDiaryFirstWords[] = {"これは、\n住んでいる人の日記かな？",
-                                        "新しく日記が増えてる？", "また日記が更新されてる..."};
+const RoomRemark kInfoWords{"clover", "PcNotice"};
+// The remark at the first reading of each diary page.
+const RoomRemark kDiaryFirstWords[] = {
+    {"clover", "DiaryFirstA"}, {"clover", "DiaryFirstB"}, {"clover", "DiaryFirstC"}};
 
 }  // namespace
 
@@ -141,7 +144,7 @@ nw::Co Map_Clover::InfoWords() {
   Block(true);
   co_await nw::Wait(0.5f);
   Block(false);
-  Say({kInfoWords});
+  Say(kInfoWords.Lines());
 }
 
 // --- Obj_Clover_PC_Login ------------------------------------------------------------------------
@@ -403,7 +406,7 @@ nw::Co Obj_Clover_PC_Desktop::FirstReading(int index) {
   Block(true);
   co_await nw::Wait(kFirstReadingWait);
   Block(false);
-  Say({kDiaryFirstWords[index]});
+  Say(kDiaryFirstWords[index].Lines());
 }
 
 // --- Obj_Clover_PC_Chair ------------------------------------------------------------------------

@@ -20,7 +20,6 @@ class Map_Clover : public nw::Component {
 
  public:
   static constexpr const char* kPath = "Asset/HomeView/gr_Clover/btn_RoomZoom";
-  static constexpr const char* kInfoWords = "* パソコンに通知がきました *";
 
   nw::Ref<nw::GameObject> PC_Login, PC_Desktop, PC_LockKey, oZero_Info;
   nw::SoundClip ac_Info;

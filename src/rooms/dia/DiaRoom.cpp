@@ -6,6 +6,7 @@
 #include "game/Game_Event.h"
 #include "game/Game_Pop_GetItemView.h"
 #include "game/Game_Zoom.h"
+#include "game/RoomTexts.h"
 #include "game/TapObjectSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
@@ -22,6 +23,13 @@ NW_REGISTER_COMPONENT(Zoom_Dia_Plate)
 
 using gimmick::Block;
 using gimmick::GraphicOf;
+
+namespace {
+
+const RoomRemark kFoam{"dia", "Foam"};
+const RoomRemark kSomethingSunk{"dia", "SomethingSunk"};
+
+}  // namespace
 
 // --- Map_Dia ------------------------------------------------------------------------------------
 
@@ -77,7 +85,7 @@ void Map_Dia::ShowerCheck() {
   Invoke("ShowerCheck", kShowerSeconds);
   if (tapobj::StoryFlag("BubbleUnLock")) return;
   StartCoroutine(FoamScene());
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock("BubbleUnLock");
+  gimmick::SaveStory("BubbleUnLock");
 }
 
 nw::Co Map_Dia::FoamScene() {
@@ -121,19 +129,19 @@ void Map_Dia_Bathtub::Update() {
 
 void Map_Dia_Bathtub::Push_Bathtub() {
   if (!tapobj::StoryFlag("BubbleUnLock")) {
-    if (Game_Event::instance) Game_Event::instance->SendWord({"すごい泡だ"});
+    gimmick::Say(kFoam.Lines());
     return;
   }
   if (tapobj::StoryFlag("GetPanel") || BackActionWait) return;
   M_Static::iWord = 0;
   ++NowWord;
   BackActionWait = true;
-  if (Game_Event::instance) Game_Event::instance->SendWord({"バスタブの底になにか沈んでる？"});
+  gimmick::Say(kSomethingSunk.Lines());
 }
 
 void Map_Dia_Bathtub::BackAction() {
-  if (Game_Event::instance && Game_Event::instance->BagEmptyCheck(false))
-    StartCoroutine(GivePanel());
+  NW_NEED(Game_Event::instance);
+  if (Game_Event::instance->BagEmptyCheck(false)) StartCoroutine(GivePanel());
   BackActionWait = false;
   M_Static::iWord = 0;
   NowWord = 0;
@@ -180,8 +188,7 @@ void Obj_Dia_Bulb::Push_ButtonBulb() {
 
 // The handle comes up onto the stem, turning and shrinking into place as it shows.
 void Obj_Dia_Bulb::Fit() {
-  if (M_Data::instance) M_Data::instance->Save_UseItem("BulbUnLock", "Bulb");
-  if (Game_Event::instance) Game_Event::instance->BagItemRemove();
+  gimmick::UseItem("BulbUnLock", "Bulb");
   if (!oBulb) return;
   nw::Transform& t = oBulb->transform();
   t.SetLocalPosition({0, -50, 0});
@@ -254,8 +261,7 @@ void Obj_Dia_Panel::Action_SetPanel() {
   } else {
     Block(false);
   }
-  if (M_Data::instance) M_Data::instance->Save_UseItem("SetPanel", "Furo_block");
-  if (Game_Event::instance) Game_Event::instance->BagItemRemove();
+  gimmick::UseItem("SetPanel", "Furo_block");
   if (auto* b = btn_Panel ? btn_Panel->GetComponent<nw::Button>() : nullptr)
     b->interactable = false;
 }

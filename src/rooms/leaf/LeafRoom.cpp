@@ -4,6 +4,7 @@
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
 #include "game/Game_Zoom.h"
+#include "game/RoomTexts.h"
 #include "game/TapObjectSupport.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -20,6 +21,12 @@ NW_REGISTER_COMPONENT(Obj_Leaf_Color)
 
 using gimmick::Block;
 using gimmick::GraphicOf;
+
+namespace {
+
+const RoomRemark kUnlocked{"leaf", "Unlocked"};
+
+}  // namespace
 
 // --- Map_Leaf -----------------------------------------------------------------------------------
 
@@ -73,8 +80,7 @@ void Obj_Reaf_Danro::Push_Danro() {
   if (Game_BagItem::sssSelectItem != "Match" || tapobj::StoryFlag("DanroFire")) return;
   tapobj::PlaySE(ac_Fire);
   // The fire and the match used up in one step; the bag is then redrawn without it.
-  if (M_Data::instance) M_Data::instance->Save_UseItem("DanroFire", "Match");
-  if (Game_Event::instance) Game_Event::instance->BagItemRemove();
+  gimmick::UseItem("DanroFire", "Match");
   StartCoroutine(FireSequence());
   if (auto* b = gameObject().GetComponent<nw::Button>()) b->interactable = false;
 }
@@ -213,5 +219,5 @@ nw::Co Obj_Leaf_Color::Solved() {
   Block(true);
   co_await nw::Wait(kWordAfter);
   Block(false);
-  if (Game_Event::instance) Game_Event::instance->SendWord({kUnlocked});
+  gimmick::Say(kUnlocked.Lines());
 }

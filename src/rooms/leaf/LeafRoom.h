@@ -107,7 +107,6 @@ class Obj_Leaf_Color : public nw::Component {
   // Red 1, Green 2, Blue 3, Yellow 4.
   static constexpr std::array<int, 10> kAnswer = {1, 1, 1, 4, 2, 4, 1, 3, 1, 1};
   static constexpr float kWordAfter = 0.5f;
-  static constexpr const char* kUnlocked = "今、鍵が開いた音がした";
 
   nw::SoundClip ac_Switch, ac_NestStage;
   int iCount = 0;

@@ -8,15 +8,13 @@
 #include "game/Game_Pop_GetItemView.h"
 #include "game/Game_Zoom.h"
 #include "game/PopWord.h"
+#include "game/RoomTexts.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/Input.h"
 #include "rooms/GimmickSupport.h"
-#include "story/characters/ActionCodes.h"
-#include "story/characters/Animation_Boy.h"
-#include "story/characters/Animation_Vizuda.h"
 
 NW_REGISTER_COMPONENT(Obj_MoonBox)
 NW_REGISTER_COMPONENT(Obj_MoonBox_mini)
@@ -28,6 +26,14 @@ using gimmick::SaveStory;
 using gimmick::Show;
 using gimmick::Sound;
 using gimmick::Story;
+
+namespace {
+
+const RoomRemark kDoorUnlocked{"moon", "DoorUnlocked"};
+const RoomRemark kDoorLocked{"moon", "DoorLocked"};
+const RoomRemark kDoorsAhead{"moon", "DoorsAhead"};
+
+}  // namespace
 
 // --- the button sequences ---------------------------------------------------------------------
 
@@ -223,21 +229,14 @@ void Obj_MoonDoor::Push_UnLock() {
     // The door flag and the key leaving the bag in one step.
     NW_NEED(M_Data::instance);
     M_Data::instance->Save_UseItem(StoryName, UnLockItem);
-    SendWord({"カギが開いたみたい"});
-    if (nw::GameObject* area = world().FindByPath(kAreaCharacter)) {
-      std::vector<Animation_Boy*> boys;
-      std::vector<Animation_Vizuda*> dogs;
-      area->GetComponentsInChildren(boys);
-      area->GetComponentsInChildren(dogs);
-      for (auto* boy : boys) boy->AniControl(act::kFadeIn);
-      for (auto* dog : dogs) dog->AniControl(act::kFadeIn);
-    }
+    SendWord(kDoorUnlocked.Lines());
+    gimmick::FadeInBoyAndVizuda(world().FindByPath(kAreaCharacter));
     NW_NEED(Game_Event::instance);
     Game_Event::instance->BagItemRemove();
     return;
   }
   Sound(ac_Lock);
-  SendWord({"このドアはカギが掛かってるみたい", "どうしよう、\nどこかにカギはないかな"});
+  SendWord(kDoorLocked.Lines());
 }
 
 void Obj_MoonDoor::BackAction() {
@@ -271,5 +270,5 @@ nw::Co Obj_MoonDoor::Opening() {
   co_await nw::WaitRealtime(2);
   Sound(ac_NextStage);
   co_await nw::WaitRealtime(2);
-  SendWord({"扉がいっぱいある…", "次の部屋に入るには\n専用のカギが必要そう"});
+  SendWord(kDoorsAhead.Lines());
 }

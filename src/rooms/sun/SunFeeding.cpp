@@ -5,48 +5,34 @@
 #include "core/M_Data.h"
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
-#include "game/Game_TapObject_View.h"
 #include "game/Game_Zoom_Rooms.h"
+#include "game/RoomTexts.h"
 #include "game/TapObjectSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/UI.h"
+#include "rooms/GimmickSupport.h"
 #include "rooms/sun/SunRoom.h"
 #include "story/characters/Animation_Boy.h"
 #include "story/characters/Animation_Tensuke.h"
 #include "story/characters/Animation_Vizuda.h"
 
-NW_REGISTER_COMPONENT(Obj_Sun_FoodCase_View)
 NW_REGISTER_COMPONENT(Obj_Sun_FoodCase)
 NW_REGISTER_COMPONENT(Sun_Dog_Eat)
 NW_REGISTER_COMPONENT(Sun_Dog_Eat_Milk)
 
+using gimmick::Block;
+using gimmick::SaveStory;
 using tapobj::SetShown;
 using tapobj::StoryFlag;
 
 namespace {
 
-void Block(bool on) {
-  if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
-}
-
-void SaveStory(names::Story flag) {
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock(flag);
-}
+const RoomRemark kFoodAndKey{"sun", "FoodAndKey"};
 
 }  // namespace
-
-// --- Obj_Sun_FoodCase_View ----------------------------------------------------------------------
-
-void Obj_Sun_FoodCase_View::Reflect(nw::Reflector& r) {
-  r.Field("PrefabName", PrefabName);
-}
-
-void Obj_Sun_FoodCase_View::Awake() {
-  tapobj::OnOwnClick(*this, [this] { Game_TapObject_View::Open(world(), PrefabName); });
-}
 
 // --- Obj_Sun_FoodCase ---------------------------------------------------------------------------
 
@@ -80,19 +66,20 @@ void Obj_Sun_FoodCase::Button_Case() {
     tapobj::PlaySE(ac_Food);
     bEat = true;
     StartCoroutine(FoodSequence());
-    M_Data::instance->Save_UseItem("FoodUnLock", selected);
-    if (Game_Event::instance) Game_Event::instance->BagItemRemove();
+    gimmick::UseItem("FoodUnLock", selected);
   } else if (selected == "Milk_A") {
     tapobj::PlaySE(ac_Milk);
     bEatMilk = true;
     SetShown(oMilk, true);
-    if (Game_Event::instance) {
+    NW_NEED(M_Data::instance);
+    NW_NEED(Game_Event::instance);
+    {
       // The bottle comes back empty, in the slot the full one has just freed: one step.
       M_Data::Step step;
       M_Data::instance->Save_UseItem("MilkUnLock", selected);
       Game_Event::instance->BagItemAdd("Milk_B");
     }
-    if (Game_Event::instance) Game_Event::instance->BagItemRemove();
+    Game_Event::instance->BagItemRemove();
   }
 }
 
@@ -103,8 +90,7 @@ nw::Co Obj_Sun_FoodCase::FoodSequence() {
   SetShown(oKey, true);
   co_await nw::Wait(1);
   Block(false);
-  if (Game_Event::instance)
-    Game_Event::instance->SendWord({"？", "ドックフードと一緒に\nなにか出てきた"});
+  gimmick::Say(kFoodAndKey.Lines());
 }
 
 // --- Sun_Dog_Eat --------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/scene/World.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/Input.h"
+#include "rooms/GimmickSupport.h"
 #include "rooms/sun/SunRoom.h"
 
 NW_REGISTER_COMPONENT(Obj_Sun_Pic_L)
@@ -74,7 +75,7 @@ void Obj_Sun_Pic_L::Check() {
     nw::DOKill(&oPicture->transform());
     nw::DOLocalMoveY(oPicture->transform(), fOpenY, 1);
   }
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock("PicLUnLock");
+  gimmick::SaveStory("PicLUnLock");
   sun::ReloadRoom(world());
 }
 
@@ -142,7 +143,7 @@ void Obj_Sun_Pic_S::Push_ButtonArrow(int i) {
 void Obj_Sun_Pic_S::UnLock() {
   if (!StoryFlag("DoorDogOpen") || StoryFlag("PicSUnLock")) return;
   tapobj::PlaySE(ac_NextStage);
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock("PicSUnLock");
+  gimmick::SaveStory("PicSUnLock");
   tapobj::PlaySE(ac_Move);
   if (oPictureFrame) nw::DOLocalMoveX(oPictureFrame->transform(), fOpenX, 1);
 }

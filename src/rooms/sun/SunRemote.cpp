@@ -10,6 +10,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
+#include "rooms/GimmickSupport.h"
 #include "rooms/sun/SunRoom.h"
 
 NW_REGISTER_COMPONENT(Obj_Sun_RC_Back)
@@ -62,6 +63,7 @@ void Obj_Sun_RC_Back::BatteryInR() {
 void Obj_Sun_RC_Back::PushSlot(const Slot& slot) {
   const std::string held = sun::Commons(slot.commons);
   const std::string selected = Game_BagItem::sssSelectItem;
+  NW_NEED(M_Data::instance);
   M_Data& data = *M_Data::instance;
   if (held == "null") {
     tapobj::PlaySE(ac_Battery);
@@ -74,12 +76,14 @@ void Obj_Sun_RC_Back::PushSlot(const Slot& slot) {
       data.Save_Commons(slot.commons, selected);
       data.Save_UseItem(charged ? slot.locked : names::Story(""), selected);
     }
-    if (Game_Event::instance) Game_Event::instance->BagItemRemove();
+    NW_NEED(Game_Event::instance);
+    Game_Event::instance->BagItemRemove();
     BatteryView();
     if (charged) sun::SetButton(slot.button, false);
     return;
   }
-  if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(false)) return;
+  NW_NEED(Game_Event::instance);
+  if (!Game_Event::instance->BagEmptyCheck(false)) return;
   {
     M_Data::Step step;
     Game_Event::instance->BagItemAdd(held == "Battery_A_e" ? names::Item("Battery_A_e")
@@ -158,7 +162,7 @@ void Obj_Sun_RC_Front::PowerDisplay() {
   }
   SetShown(oPowerHull, true);
   SetShown(oPowerLED, true);
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock("RcPowerOn");
+  gimmick::SaveStory("RcPowerOn");
 }
 
 bool Obj_Sun_RC_Front::Powered() const {

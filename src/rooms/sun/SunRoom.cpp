@@ -13,21 +13,19 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
+#include "rooms/GimmickSupport.h"
 
 NW_REGISTER_COMPONENT(Map_Sun)
 NW_REGISTER_COMPONENT(Obj_Sun_BC)
 NW_REGISTER_COMPONENT(Ani_Sun_Hukidashi)
 
+using gimmick::SaveStory;
 using tapobj::SetShown;
 using tapobj::StoryFlag;
 
 namespace {
 
 constexpr const char* kWanCoinPath = "UI/SafeArea/Header/WanCoin";
-
-void SaveStory(names::Story flag) {
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock(flag);
-}
 
 void ShowBattery(const nw::Ref<nw::GameObject>& slot, bool shown) {
   if (nw::GameObject* battery = slot ? slot->Find("Battery") : nullptr) battery->SetActive(shown);
@@ -51,7 +49,7 @@ std::string CountdownText(long long seconds) {
 }
 
 double ChargeSecondsLeft() {
-  if (!M_Data::instance) return 0;
+  NW_NEED(M_Data::instance, 0.0);
   const nw::DateTime end = M_Data::instance->Data_ChargeTime();
   const nw::DateTime now = nw::Now();
   if (end - now > std::chrono::seconds(kChargeSeconds)) {
@@ -63,7 +61,7 @@ double ChargeSecondsLeft() {
 }
 
 std::string Commons(const std::string& key) {
-  if (!M_Data::instance) return "null";
+  NW_NEED(M_Data::instance, std::string("null"));
   auto commons = M_Data::instance->Data_Commons();
   auto it = commons.find(key);
   return it == commons.end() ? "null" : it->second;
@@ -189,6 +187,7 @@ void Obj_Sun_BC::BC_CaseR() {
 void Obj_Sun_BC::PushSlot(const Slot& slot) {
   const std::string held = sun::Commons(slot.commons);
   const std::string selected = Game_BagItem::sssSelectItem;
+  NW_NEED(M_Data::instance);
   M_Data& data = *M_Data::instance;
   if (held == "null") {
     if (selected != "Battery_A_e" && selected != "Battery_B_e") return;
@@ -207,12 +206,14 @@ void Obj_Sun_BC::PushSlot(const Slot& slot) {
       }
     }
     BatteryView();
-    if (Game_Event::instance) Game_Event::instance->BagItemRemove();
+    NW_NEED(Game_Event::instance);
+    Game_Event::instance->BagItemRemove();
     if (starts) StartCharge();
     return;
   }
   if (StoryFlag("ChargeEnd")) {
-    if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(false)) return;
+    NW_NEED(Game_Event::instance);
+    if (!Game_Event::instance->BagEmptyCheck(false)) return;
     {
       M_Data::Step step;
       Game_Event::instance->BagItemAdd(held == "Battery_A_e" ? names::Item("Battery_A_h")

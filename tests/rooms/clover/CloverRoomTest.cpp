@@ -254,7 +254,7 @@ TEST_F(CloverRoomTest, TheNotificationBouncesWhileAnEntryWaitsAndStopsOnceItIsRe
   d().Advance(0.1);
   EXPECT_TRUE(d().IsActive("Event/BlackPanel"));
   d().Advance(0.6);
-  EXPECT_EQ(Read(), std::vector<std::string>{Map_Clover::kInfoWords});
+  EXPECT_EQ(Read(), std::vector<std::string>{"* パソコンに通知がきました *"});
   EXPECT_TRUE(d().IsActive(icon));
   d().Advance(0.3);
   const float y1 = Pos(icon).y;
@@ -303,7 +303,7 @@ TEST_F(CloverRoomTest, WeatherButtonsWaitForTheLoginThenOpenTheRecordDrawerOnce)
   EXPECT_TRUE(Story("RecordDrawerUnlock"));
   EXPECT_TRUE(d().IsActive("Event/BlackPanel"));
   d().Advance(0.5);
-  EXPECT_EQ(Read(), std::vector<std::string>{Obj_Clover_Whether::kUnlockWords});
+  EXPECT_EQ(Read(), std::vector<std::string>{"今、鍵が開いた音がした"});
   EXPECT_FALSE(d().IsActive("Event/BlackPanel"));
   TapAll({answer[0], answer[1], answer[3]});
   EXPECT_EQ(gimmick->iCount, 5) << "solved: the buttons no longer count";
