@@ -54,7 +54,7 @@ nw::Co SceneMove::MoveSceneSystem() {
 
 bool SceneMove::LoadOrUncover(const std::string& name) {
   if (nw::TheWorld().LoadScene(name)) return true;
-  TransitionMove* transition = TransitionMove::instance;
-  if (transition && transition->TransitionSwitc) transition->TransitionClose();
+  NW_NEED(TransitionMove::instance, false);
+  if (TransitionMove::instance->TransitionSwitc) TransitionMove::instance->TransitionClose();
   return false;
 }

@@ -384,6 +384,34 @@ TEST(HintTexts, TwentyOneHintsAndWalkthroughsAndNothingOutside) {
   }
 }
 
+// The walkthroughs that tell no solution value are worded as the game has always worded them;
+// the others follow their room's art and end with its value (below).
+TEST(HintTexts, WalkthroughsWithoutAValueReadAsWritten) {
+  const struct {
+    int gimmick;
+    const char* answer;
+  } answers[] = {
+      {5,
+       "手に入れた電池を充電器にセットして、\n"
+       "充電できたらリモコンに入れる。"},
+      {7, "月の部屋に戻って、取っ手がない引き出しに取っ手をつける。"},
+      {8, "マッチを使って暖炉に火をつける。"},
+      {11,
+       "ダイヤの部屋へ移動して、シャワーのパイプにはめる。\n"
+       "シャワーを流すと泡が流れる。"},
+      {14,
+       "ヒントをクリックすると本に紫色のカケラが付いている。\n"
+       "タップすると入手できる。"},
+      {15, "ケージの中には杖が置いてあるのでタップして入手する。"},
+      {16, "杖を使ってはしごを下ろす。"},
+      {17, "ドックフードを太陽の部屋にある赤いエサ入れに入れる。"},
+      {18, "瓶に入ったミルクをエサ入れに移し替える。"},
+      {21, "宝箱を開けたら窓をタップする。"},
+  };
+  Game_HintText t;
+  for (const auto& a : answers) EXPECT_EQ(t.GimmickAnswer(a.gimmick), a.answer) << a.gimmick;
+}
+
 // A walkthrough ends with the very value its gimmick checks, told the way the art shows it.
 TEST(HintTexts, WalkthroughsEndWithTheSolutionTheGimmickChecks) {
   struct Case {

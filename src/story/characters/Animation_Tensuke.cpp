@@ -2,6 +2,7 @@
 
 #include "core/M_Data.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Animation_Tensuke)
 
@@ -21,7 +22,8 @@ void Animation_Tensuke::Start() {
 
 // Each time the area becomes active. Tensuke is never hidden again once shown.
 void Animation_Tensuke::OnEnable() {
-  if (!Tensuke || !M_Data::instance) return;
+  if (!Tensuke) return;
+  NW_NEED(M_Data::instance);
   auto story = M_Data::instance->Data_Story_UnLock();
   if (auto it = story.find(names::Story("InuUnLock").str()); it != story.end() && it->second)
     Tensuke->SetActive(true);
