@@ -194,6 +194,14 @@ const PointerRouter& WindowLoop::pointer() const {
   return state_->pointer;
 }
 
+const RenderStats& WindowLoop::stats() const {
+  return state_->renderer.stats();
+}
+
+size_t WindowLoop::pictureBytes() const {
+  return state_->renderer.pictures().TextureBytes();
+}
+
 bool WindowLoop::Frame() {
   State& s = *state_;
   App& app = s.app;
@@ -220,6 +228,7 @@ bool WindowLoop::Frame() {
   if (!open) return false;
   if (s.shown.area.w != world.screenWidth() || s.shown.area.h != world.screenHeight()) {
     world.SetScreenSize(s.shown.area.w, s.shown.area.h);
+    s.renderer.pictures().FitBudgetToScreen(s.shown.area.w, s.shown.area.h);
     redraw = true;
   }
   s.renderer.SetViewport(s.shown.area, kBars);

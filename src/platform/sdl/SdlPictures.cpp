@@ -27,8 +27,12 @@ constexpr int kRastersPerPicture = 3;
 constexpr long kUnusedFrames = 600;  // about ten seconds
 constexpr int kQuickSide = 128;      // a first sight's raster while the sharp one is made
 constexpr int kWorkers = 2;
+#ifdef __EMSCRIPTEN__
+constexpr double kMainThreadMsPerFrame = 6;  // the browser's rasterisations, see Workers
+#endif
 constexpr size_t kUploadBytesPerFrame = 8u << 20;  // textures taken up in one frame
 constexpr size_t kDefaultBudget = 64u << 20;       // picture textures kept, in bytes
+constexpr size_t kScreensKept = 32;                // screens' worth of pictures, on a large screen
 constexpr const char* kIconPrefix = "icon:";
 
 bool SafeName(const std::string& n) {
@@ -88,7 +92,9 @@ class PictureCache::Workers {
   };
 
   Workers() {
+#ifndef __EMSCRIPTEN__
     for (int i = 0; i < kWorkers; ++i) threads_.emplace_back([this] { Run(); });
+#endif
   }
   ~Workers() {
     {
@@ -108,6 +114,9 @@ class PictureCache::Workers {
   }
   // The finished results, oldest first, up to `maxBytes` of pixels (at least one).
   std::vector<Done> Take(size_t maxBytes) {
+#ifdef __EMSCRIPTEN__
+    RunHere(kMainThreadMsPerFrame);
+#endif
     std::lock_guard lock(mutex_);
     std::vector<Done> out;
     size_t bytes = 0;
@@ -120,11 +129,15 @@ class PictureCache::Workers {
     return out;
   }
   void WaitIdle() {
+#ifdef __EMSCRIPTEN__
+    RunHere(-1);
+#endif
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
   }
 
  private:
+#ifndef __EMSCRIPTEN__
   void Run() {
     for (;;) {
       Job job;
@@ -145,6 +158,21 @@ class PictureCache::Workers {
       idle_.notify_all();
     }
   }
+#else
+  // The browser build has no threads: the queued rasterisations run here, on the main thread,
+  // for a few milliseconds a frame while stand-ins are drawn (all of them for a negative budget).
+  void RunHere(double budgetMs) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (!jobs_.empty()) {
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      done_.push_back({std::move(job.name), job.bucket, RasteriseSvg(*job.svg, job.w, job.h)});
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs;
+      if (budgetMs >= 0 && spent >= budgetMs) break;
+    }
+  }
+#endif
 
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
@@ -450,6 +478,12 @@ void PictureCache::Forget(Picture& p) {
     textureBytes_ -= r.bytes;
   }
   p = Picture{};
+}
+
+void PictureCache::FitBudgetToScreen(int w, int h) {
+  const size_t screen =
+      static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4;
+  budget_ = std::max(kDefaultBudget, kScreensKept * screen);
 }
 
 // Over the budget, the least recently drawn SVG textures go (never one drawn this frame, and

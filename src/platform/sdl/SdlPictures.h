@@ -68,6 +68,11 @@ class PictureCache {
   // Bytes held in picture textures.
   size_t TextureBytes() const { return textureBytes_; }
   void SetTextureBudget(size_t bytes) { budget_ = bytes; }
+  size_t TextureBudget() const { return budget_; }
+  // The budget for a screen of w × h pixels: a few screens' worth of pictures, never less than
+  // the default. A phone's screen at three pixels a point needs more than the default holds for
+  // one room, and a budget smaller than a frame rasterises the same pictures again every frame.
+  void FitBudgetToScreen(int w, int h);
 
  private:
   struct Raster {

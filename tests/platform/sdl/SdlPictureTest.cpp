@@ -368,3 +368,26 @@ TEST_F(SdlPictureTest, TexturesStayWithinTheBudget) {
   draw({});
   EXPECT_EQ(cache.TextureBytes(), 3 * one);
 }
+
+// A window's budget holds a few screens of pictures: a phone's screen at three pixels a point
+// gets far more than the default, which one room of the house already fills there; a small or
+// empty screen keeps the default.
+TEST_F(SdlPictureTest, TheBudgetFollowsTheScreen) {
+  SoftCanvas canvas(300, 200, content());
+  nw::PictureCache& cache = canvas.renderer().pictures();
+  const size_t kDefault = 64u << 20;
+  struct Case {
+    int w, h;
+    size_t budget;
+  } cases[] = {
+      {0, 0, kDefault},
+      {-5, 100, kDefault},
+      {300, 200, kDefault},
+      {1170, 2532, size_t{32} * 1170 * 2532 * 4},
+      {828, 1792, size_t{32} * 828 * 1792 * 4},
+  };
+  for (const Case& c : cases) {
+    cache.FitBudgetToScreen(c.w, c.h);
+    EXPECT_EQ(cache.TextureBudget(), c.budget) << c.w << "x" << c.h;
+  }
+}
