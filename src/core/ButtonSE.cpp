@@ -16,6 +16,6 @@ void ButtonSE::Awake() {
   // The button may outlive this component (it can be removed alone).
   nw::Ref<ButtonSE> self(this);
   button->onClick.AddSideListener([self] {
-    if (self && M_Audio::instance) M_Audio::instance->SoundSE(self->ac_Switch);
+    if (self) M_Audio::Effect(self->ac_Switch);
   });
 }

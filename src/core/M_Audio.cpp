@@ -67,6 +67,16 @@ void M_Audio::SoundSE(const nw::SoundClip& audioClip) {
   if (audioSource_SE) audioSource_SE->PlayOneShot(audioClip);
 }
 
+void M_Audio::Effect(const nw::SoundClip& clip) {
+  NW_NEED(instance);
+  instance->SoundSE(clip);
+}
+
+void M_Audio::Music(int i) {
+  NW_NEED(instance);
+  instance->ChangeBGM(i);
+}
+
 const nw::SoundClip& M_Audio::ClipOf(int i) const {
   switch (i) {
     case 1:

@@ -25,6 +25,10 @@ class M_Audio : public nw::Component {
 
   // Plays an effect once, over whatever already sounds.
   void SoundSE(const nw::SoundClip& audioClip);
+  // SoundSE and ChangeBGM for callers that carry on with their work either way: a missing
+  // manager is reported (the tests fail on it) and only the sound is lost.
+  static void Effect(const nw::SoundClip& clip);
+  static void Music(int i);
   // Cross-fades to track i (0 … 8; any other number plays track 0); the selected track goes on.
   void ChangeBGM(int i);
   // The first music of the run: track 0 fades in to the stored volume over 5 s.

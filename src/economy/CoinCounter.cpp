@@ -35,7 +35,7 @@ void CoinCounter::CoinReload(int coins) {
 
 void CoinCounter::SendCoin(int i) {
   if (CoinReload() + i < 0) return;
-  if (M_Audio::instance) M_Audio::instance->SoundSE(acCoin);
+  M_Audio::Effect(acCoin);
   CoinAnimationSpeed(i);
 }
 
@@ -57,7 +57,7 @@ void CoinCounter::CoinAnimationSpeed(int i) {
 }
 
 void CoinCounter::ShowPaid(int i) {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(acCoin);
+  M_Audio::Effect(acCoin);
   const float f = AnimationSeconds(i);
   CountAnimation(CoinReload() - NowCoin, f);
   CoinTextAnimation(f);

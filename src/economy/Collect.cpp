@@ -50,7 +50,7 @@ void SwingToy(nw::GameObject* chain, nw::GameObject* toy, std::initializer_list<
 }
 
 void TapSwing(nw::GameObject* chain, nw::GameObject* toy, const nw::SoundClip& sound) {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(sound);
+  M_Audio::Effect(sound);
   SwingToy(chain, toy, {-10, 10, -5, 0}, {0.2f, 0.2f, 0.2f, 0.2f});
 }
 
@@ -81,7 +81,7 @@ void Collect_Event::Reflect(nw::Reflector& r) {
 }
 
 void Collect_Event::Start() {
-  if (M_Audio::instance) M_Audio::instance->ChangeBGM(kMusic);
+  M_Audio::Music(kMusic);
   const std::string key = capsules::CurrentPopKey();
   if (M_Data::SpeakFlag(key) || !M_Data::instance) return;
   if (PopNewGacha) PopNewGacha->Push_PopOpen("");
@@ -182,7 +182,7 @@ void Collect_Pop_ToyView::OnEnable() {
   const std::string& toy = M_Static::CollectToyName;
   if (txt_Title) txt_Title->SetText(Collect_GoodsName::NameOf(toy));
   if (txt_Rare) txt_Rare->SetText(Collect_GoodsName::RareOf(toy));
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Key);
+  M_Audio::Effect(ac_Key);
   SwingToy(gr_Chain.get(), gr_Toy.get(), {15, -10, 5, 0}, {0.3f, 0.2f, 0.2f, 0.2f});
   ShowOnlyToy(gr_Toy.get(), toy);
   if (IsNew(toy) && M_Data::instance) {

@@ -104,7 +104,7 @@ nw::Co Gacha_Buttons::TurnHandle() {
           .Append(nw::DOLocalMoveY(oCapsules->transform(), 5, 0.15f))
           .Append(nw::DOLocalMoveY(oCapsules->transform(), 0, 0.15f));
     }
-    if (M_Audio::instance) M_Audio::instance->SoundSE(acLever);
+    M_Audio::Effect(acLever);
     for (nw::GameObject* c :
          {c0.get(), c1.get(), c2.get(), c3.get(), c4.get(), c5.get(), c6.get(), c7.get()}) {
       if (!c) continue;

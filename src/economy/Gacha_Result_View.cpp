@@ -19,7 +19,7 @@ NW_REGISTER_COMPONENT(Gacha_Result_View)
 namespace {
 
 void Sound(const nw::SoundClip& clip) {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(clip);
+  M_Audio::Effect(clip);
 }
 
 void Show(nw::GameObject* go, bool b) {

@@ -9,6 +9,7 @@
 #include "platform/content/SceneLoader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_BagItem)
 
@@ -66,7 +67,7 @@ Game_BagItem* Game_BagItem::OnScene() {
 }
 
 bool Game_BagItem::HasFreeSlot() {
-  if (!M_Data::instance) return true;
+  NW_NEED(M_Data::instance, true);
   const nw::MapIntString bag = M_Data::instance->Data_Item_Bag();
   for (int i = 0; i < kSlots; ++i)
     if (StoredItem(bag, i) == kEmpty) return true;
@@ -135,13 +136,15 @@ void Game_BagItem::NullBagItem() {
 }
 
 void Game_BagItem::AddItem(const std::string& itemName) {
-  if (M_Data::instance) M_Data::instance->Save_GetItem("", itemName);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_GetItem("", itemName);
   ReloadItemView();
   NullBagItem();
 }
 
 void Game_BagItem::DelItem(names::Item itemName) {
-  if (M_Data::instance) M_Data::instance->Save_UseItem("", itemName);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_UseItem("", itemName);
   sssSelectItem = kEmpty;
   ReloadItemView();
   NullBagItem();
@@ -175,7 +178,7 @@ void Game_BagItem::Push_BagItem(int i) {
   if (!ValidSlot(i)) return;
   const std::string item = StoredItem(StoredBag(), i);
   if (i == iHaveSelect) {
-    if (M_Audio::instance) M_Audio::instance->SoundSE(ac_ItemOpen);
+    M_Audio::Effect(ac_ItemOpen);
     sssViewItem = item;
     if (iHaveOpen == kNone) {
       ItemPopOpen();
@@ -190,7 +193,7 @@ void Game_BagItem::Push_BagItem(int i) {
     if (nw::Button* b = SlotButton(i)) b->interactable = false;
     return;
   }
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_ItemSelect);
+  M_Audio::Effect(ac_ItemSelect);
   sssSelectItem = item;
   xAni.Kill();
   xAni = nw::DOSequence();

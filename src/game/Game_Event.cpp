@@ -7,6 +7,7 @@
 #include "game/PopWord.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/ui/UI.h"
 
 NW_REGISTER_COMPONENT(Game_Event)
@@ -28,7 +29,7 @@ void Game_Event::Awake() {
 }
 
 void Game_Event::Start() {
-  if (M_Audio::instance) M_Audio::instance->ChangeBGM(0);
+  M_Audio::Music(0);
 }
 
 void Game_Event::BagItemAdd(names::Item str) {

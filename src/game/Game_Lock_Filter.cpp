@@ -5,6 +5,7 @@
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
 #include "game/Game_Zoom.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/UI.h"
 
@@ -15,7 +16,7 @@ constexpr float kIconShownY = 48;
 constexpr float kIconRestY = 40;
 
 void PlaySE(const nw::SoundClip& clip) {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(clip);
+  M_Audio::Effect(clip);
 }
 
 nw::Graphic* GraphicOf(nw::GameObject* go) {
@@ -67,8 +68,10 @@ void Game_Lock_Filter::TapUnLock() {
   if (!UnLockKeyItem.empty() && Game_BagItem::sssSelectItem == UnLockKeyItem) {
     PlaySE(ac_DoorUnLock);
     // The door flag and the key leaving the bag in one step; then the bag panel is redrawn.
-    if (M_Data::instance) M_Data::instance->Save_UseItem(StoryName, UnLockKeyItem);
-    if (Game_Event::instance) Game_Event::instance->BagItemRemove();
+    NW_NEED(M_Data::instance);
+    M_Data::instance->Save_UseItem(StoryName, UnLockKeyItem);
+    NW_NEED(Game_Event::instance);
+    Game_Event::instance->BagItemRemove();
     StartCoroutine(UnLockSequence());
     return;
   }
@@ -79,13 +82,15 @@ void Game_Lock_Filter::TapUnLock() {
 nw::Co Game_Lock_Filter::UnLockSequence() {
   // No second tap while the door fades.
   if (nw::GameObject* button = Child("Button_Filter")) Game_Zoom::SetButton(button, false);
-  if (Game_Event::instance) Game_Event::instance->BlackPanel(true);
+  NW_CO_NEED(Game_Event::instance);
+  Game_Event::instance->BlackPanel(true);
   if (auto* group = gameObject().GetComponent<nw::CanvasGroup>())
     nw::DOFade(*group, 0, kFadeSeconds);
   for (nw::Graphic* g : {GraphicOf(Child("Door")), GraphicOf(Child("Door/Symbol"))})
     if (g) nw::DOFade(*g, 0, kFadeSeconds);
   co_await nw::Wait(3.5f);
-  if (Game_Event::instance) Game_Event::instance->BlackPanel(false);
+  NW_CO_NEED(Game_Event::instance);
+  Game_Event::instance->BlackPanel(false);
   gameObject().SetActive(false);
 }
 

@@ -37,7 +37,7 @@ bool Game_Pop_GetItemView::Open(names::Item item, names::Story storyFlag) {
 }
 
 void Game_Pop_GetItemView::OnEnable() {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Ger);
+  M_Audio::Effect(ac_Ger);
   nw::Log("sssSelectPopItem::" + sssSelectPopItem);
   nw::Log("sssSelectPopStoryName::" + sssSelectPopStoryName);
   ShowCloseUp();
@@ -59,7 +59,8 @@ void Game_Pop_GetItemView::OnDisable() {
     ui->Push_ItemPanelSwitch(2);
     ui->Reload();  // the stone on the hint button may just have been taken
   }
-  if (Game_Event::instance) Game_Event::instance->BagItemReload();
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->BagItemReload();
   sssSelectPopItem.clear();
   sssSelectPopStoryName.clear();
   DropCloseUp();

@@ -3,6 +3,7 @@
 #include "game/Game_Event.h"
 #include "game/TapObjectSupport.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_TapObject_Get)
 
@@ -30,7 +31,8 @@ void Game_TapObject_Get::BagCheck() {
       tapobj::SayLine(ReachWord);
     return;
   }
-  if (!Game_Event::instance || !Game_Event::instance->BagEmptyCheck(false)) return;
+  NW_NEED(Game_Event::instance);
+  if (!Game_Event::instance->BagEmptyCheck(false)) return;
   tapobj::PlaySE(ac_Get);
   tapobj::GiveItem(*this, GetItemName, GetItemStoryName, HideImage);
 }

@@ -4,6 +4,7 @@
 #include "game/Game_TapObject_Switch.h"
 #include "game/TapObjectSupport.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_TapObject_Get_Drawer)
 
@@ -25,7 +26,7 @@ void Game_TapObject_Get_Drawer::Start() {
 
 void Game_TapObject_Get_Drawer::BagCheck() {
   if (!tapobj::CanTake(*this, GetItemStoryName, UnLockStoryName)) return;
-  if (!Game_Event::instance) return;
+  NW_NEED(Game_Event::instance);
   if (!Game_Event::instance->BagEmptyCheck(true)) {
     // The same tap has opened the container (its switch hears the click too): shut it again, so
     // the item stays inside for later. Either order of the two handlers ends closed.

@@ -55,6 +55,8 @@ void Game_TapObject_UnLock::Push_UnLock() {
         .AppendCallback([opened] { tapobj::SetShown(opened, false); });
   }
   // The flag and the item used up in one step; then the bag panel is redrawn.
-  if (M_Data::instance) M_Data::instance->Save_UseItem(UnLockStoryName, UnLockItem);
-  if (Game_Event::instance) Game_Event::instance->BagItemRemove();
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_UseItem(UnLockStoryName, UnLockItem);
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->BagItemRemove();
 }

@@ -3,6 +3,7 @@
 #include "core/M_Data.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(Game_UI)
@@ -10,7 +11,7 @@ NW_REGISTER_COMPONENT(Game_UI)
 namespace {
 
 bool Story(names::Story flag) {
-  if (!M_Data::instance) return false;
+  NW_NEED(M_Data::instance, false);
   const auto flags = M_Data::instance->Data_Story_UnLock();
   auto it = flags.find(flag.str());
   return it != flags.end() && it->second;

@@ -5,6 +5,7 @@
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Item_Paper)
 
@@ -21,7 +22,7 @@ void Item_Paper::Reflect(nw::Reflector& r) {
 }
 
 void Item_Paper::Start() {
-  if (!M_Data::instance) return;
+  NW_NEED(M_Data::instance);
   const auto flags = M_Data::instance->Data_Story_UnLock();
   auto it = flags.find(kOpenFlag.str());
   if (it != flags.end() && it->second) ShowOpen();
@@ -34,11 +35,13 @@ void Item_Paper::ShowOpen() {
 }
 
 void Item_Paper::Action_Paper() {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Open);
+  M_Audio::Effect(ac_Open);
   ShowOpen();
   // The flag, the folded paper out and the unfolded one in: one step.
   M_Data::Step step;
-  if (M_Data::instance) M_Data::instance->Save_Story_UnLock(kOpenFlag);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_Story_UnLock(kOpenFlag);
   if (Game_BagItem* bag = Game_BagItem::OnScene()) bag->DelItem("Paper");
-  if (Game_Event::instance) Game_Event::instance->BagItemAdd("PaperOpen");
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->BagItemAdd("PaperOpen");
 }

@@ -25,7 +25,7 @@ PopBgFilter* PopContents::ParentFilter() const {
 }
 
 void PopContents::Push_PopOpen(const std::string& str) {
-  if (!ac_Open.empty() && M_Audio::instance) M_Audio::instance->SoundSE(ac_Open);
+  if (!ac_Open.empty()) M_Audio::Effect(ac_Open);
   send_string = str;
   gameObject().SetActive(true);
   PlayPopAnimation(gameObject(), canvasGroup.get(), Open_Type, true,

@@ -5,6 +5,7 @@
 #include "core/M_Audio.h"
 #include "core/M_Static.h"
 #include "game/PopFade.h"
+#include "platform/services/Log.h"
 #include "platform/text/RichText.h"
 #include "platform/time/Tween.h"
 
@@ -99,7 +100,7 @@ void PopWord::LineTyped() {
 
 nw::Co PopWord::TickLoop() {
   while (!txtSE) {
-    if (M_Audio::instance) M_Audio::instance->SoundSE(ac_popopo);
+    M_Audio::Effect(ac_popopo);
     co_await nw::Wait(kSecondsPerChar);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "core/M_Audio.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "story/characters/ActionCodes.h"
 #include "treasure/Animation_Vizuda_treasure.h"
 
@@ -17,7 +18,7 @@ void Room_Door::Reflect(nw::Reflector& r) {
 }
 
 void Room_Door::DoorSE() {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_DoorOpen);
+  M_Audio::Effect(ac_DoorOpen);
 }
 
 void Room_Door::ButtonAction() {

@@ -38,8 +38,7 @@ bool SpeakFlag(names::Speech name) {
 
 void PlaySE(const nw::SoundClip& clip) {
   if (clip.empty()) return;  // a tap object may leave a sound unset
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->SoundSE(clip);
+  M_Audio::Effect(clip);
 }
 
 void SayLine(const std::string& line) {
@@ -101,7 +100,8 @@ void GiveItem(nw::Component& giver, const std::string& item, const std::string& 
   nw::Ref<nw::Component> self(&giver);
   nw::DODelayedCall(kGiveDelay, [self] {
     if (!self) return;
-    if (Game_Event::instance) Game_Event::instance->BlackPanel(false);
+    NW_NEED(Game_Event::instance);
+    Game_Event::instance->BlackPanel(false);
     nw::GameObject* pop = FindUnderRoot(self->world(), "Pop_Item", "Pop_GetItemView");
     if (auto* items = pop ? pop->GetComponent<PopContents_Items>() : nullptr)
       items->Push_PopOpen("");

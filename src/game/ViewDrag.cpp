@@ -6,6 +6,7 @@
 #include "core/M_Data.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Input.h"
 
 void ViewDrag::Reflect(nw::Reflector& r) {
@@ -17,7 +18,7 @@ void ViewDrag::OnRoomButton() {
 }
 
 void ViewDrag::ClearScrollCrypt() {
-  if (!M_Data::instance) return;
+  NW_NEED(M_Data::instance);
   auto flags = M_Data::instance->Data_Story_UnLock();
   auto it = flags.find(names::Story("ScrollCrypt").str());
   if (it == flags.end() || !it->second) return;

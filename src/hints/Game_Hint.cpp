@@ -28,11 +28,13 @@ bool Unlocked(const nw::MapIntBool& map, int i) {
 }
 
 bool HintUnlocked(int i) {
-  return M_Data::instance && Unlocked(M_Data::instance->Data_GimmickHint(), i);
+  NW_NEED(M_Data::instance, false);
+  return Unlocked(M_Data::instance->Data_GimmickHint(), i);
 }
 
 bool AnswerUnlocked(int i) {
-  return M_Data::instance && Unlocked(M_Data::instance->Data_GimmickAnswer(), i);
+  NW_NEED(M_Data::instance, false);
+  return Unlocked(M_Data::instance->Data_GimmickAnswer(), i);
 }
 
 void OpenPop(nw::GameObject* pop) {
@@ -44,11 +46,13 @@ void ClosePop(nw::GameObject& pop) {
 }
 
 void SendAdVideo(const char* placement) {
-  if (M_Analytics::instance) M_Analytics::instance->SendAdVideo(placement);
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendAdVideo(placement);
 }
 
 void SendAnswer(int i) {
-  if (M_Analytics::instance) M_Analytics::instance->SendAnswer(i);
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendAnswer(i);
 }
 
 // The page and panel objects are named by their gimmick number.
@@ -106,7 +110,9 @@ void Game_Hint::HintGet(bool b) {
   for (const HintRow& row : kHintOrder) {
     if (!Check(row.precondition, row.solved, row.gimmick)) continue;
     HintUnlock(row.gimmick);
-    if (b && M_Analytics::instance) M_Analytics::instance->SendHint(row.solved.str());
+    if (!b) return;
+    NW_NEED(M_Analytics::instance);
+    M_Analytics::instance->SendHint(row.solved.str());
     return;
   }
   nw::Log("ヒントないよ");
@@ -117,7 +123,8 @@ void Game_Hint::HintUnlock(int i) {
   // Only a reward unlocks: the search made when the popup opens finds the row and stops here.
   if (!bCheck) return;
   M_Static::HintNumber = i;
-  if (M_Data::instance) M_Data::instance->Save_GimmickHint(i);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_GimmickHint(i);
   OpenPop(PopHintView.get());
   bCheck = false;
 }
@@ -150,7 +157,7 @@ void Game_HintView::Reflect(nw::Reflector& r) {
 void Game_HintView::OnEnable() {
   Game_HintText* texts = HintTexts(world());
   if (HintText && texts) HintText->SetText(texts->GimmickHint(M_Static::HintNumber));
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Get);
+  M_Audio::Effect(ac_Get);
 }
 
 void Game_HintView::OnDisable() {
@@ -164,12 +171,14 @@ void Game_HintView::AdButtonAction() {
 void Game_HintView::Update() {
   if (PollRewardedVideo(world().time().deltaTime, adTime, bAdPlay, AdPanel.get()) != kRewardGranted)
     return;
-  if (M_Data::instance) M_Data::instance->Save_GimmickAnswer(M_Static::HintNumber);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_GimmickAnswer(M_Static::HintNumber);
   ClosePop(gameObject());
   OpenPop(PopAnswer.get());
-  if (Ad_Manager::instance) Ad_Manager::instance->Video_Request();
   SendAnswer(M_Static::HintNumber);
   SendAdVideo("Answer");
+  NW_NEED(Ad_Manager::instance);
+  Ad_Manager::instance->Video_Request();
 }
 
 // --- Game_Hint_Memo ----------------------------------------------------------------------------
@@ -219,7 +228,8 @@ void Game_Hint_Memo::Update() {
   if (PollRewardedVideo(world().time().deltaTime, adTime, bAdPlay, AdPanel.get()) != kRewardGranted)
     return;
   OpenAnswer();
-  if (M_Data::instance) M_Data::instance->Save_GimmickAnswer(M_Static::HintNumber);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_GimmickAnswer(M_Static::HintNumber);
   SendAnswer(M_Static::HintNumber);
   SendAdVideo("Answer");
 }

@@ -9,6 +9,7 @@
 #include "game/RoomTexts.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
 
@@ -20,7 +21,8 @@ namespace {
 const RoomRemark kPickedUp{"moon", "HintBook"};
 
 void Block(bool on) {
-  if (Game_Event::instance) Game_Event::instance->BlackPanel(on);
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->BlackPanel(on);
 }
 
 // To `first` and on to `second` degrees, 3 s each on the default ease, for ever: the ray turns
@@ -62,7 +64,8 @@ void Obj_HintBook::Start() {
 }
 
 void Obj_HintBook::Push_Get() {
-  if (!M_Data::instance || M_Data::StoryFlag(StoryName)) return;
+  NW_NEED(M_Data::instance);
+  if (M_Data::StoryFlag(StoryName)) return;
   if (xImage) {
     xImage->SetActive(true);
     xImage->transform().SetLocalScale({0.1f, 0.1f, 1});
@@ -85,7 +88,7 @@ void Obj_HintBook::TurnRays() {
 }
 
 nw::Co Obj_HintBook::PickUp() {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Get);
+  M_Audio::Effect(ac_Get);
   Block(true);
   M_Data::instance->Save_Story_UnLock(StoryName);
   co_await nw::Wait(1.5f);

@@ -1,6 +1,5 @@
 // What every room's gimmicks do the same way: read and save story and speech flags, play an
-// effect or a piece of music, use an item up, block the input, switch an optional object, and
-// show a remark.
+// effect, use an item up, block the input, switch an optional object, and show a remark.
 #pragma once
 #include <string>
 #include <vector>
@@ -46,14 +45,8 @@ inline void UseItem(names::Story flag, names::Item item) {
   Game_Event::instance->BagItemRemove();
 }
 
-inline void Music(int track) {
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->ChangeBGM(track);
-}
-
 inline void Sound(const nw::SoundClip& clip) {
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->SoundSE(clip);
+  M_Audio::Effect(clip);
 }
 
 inline void Block(bool on) {

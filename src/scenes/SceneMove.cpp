@@ -45,7 +45,7 @@ void SceneMove::ScenesMoveNextNonT(const std::string& str) {
 }
 
 nw::Co SceneMove::MoveSceneSystem() {
-  if (!SE_Button.empty() && M_Audio::instance) M_Audio::instance->SoundSE(SE_Button);
+  if (!SE_Button.empty()) M_Audio::Effect(SE_Button);
   if (TransitionMove::instance) TransitionMove::instance->TransitionOpen();
   co_await nw::Wait(1);
   if (!LoadOrUncover(NextSceneName)) moving_ = false;

@@ -23,8 +23,7 @@ void SplashLogo::Start() {
       .Append(nw::DOLocalMoveY(mark, 30, 0.3f).From())
       .Join(nw::DOFade(*Logo_img, 1, 0.2f))
       .AppendCallback([self] {
-        if (self && !self->ac_Logo.empty() && M_Audio::instance)
-          M_Audio::instance->SoundSE(self->ac_Logo);
+        if (self && !self->ac_Logo.empty()) M_Audio::Effect(self->ac_Logo);
       })
       .AppendInterval(0.2f)
       .Append(nw::DOScale(mark, nw::Vec3{0.21f, 0.19f, 1}, 0.2f))

@@ -68,7 +68,7 @@ void Title_Event::Awake() {
 }
 
 void Title_Event::Start() {
-  if (M_Audio::instance) M_Audio::instance->ChangeBGM(0);
+  M_Audio::Music(0);
   // Said where the player starts: without a store, nothing of this run will be kept.
   if (M_Data::instance && !M_Data::ProgressKept())
     M_Data::instance->ShowNotice(M_Data::kNotKeptText);

@@ -1,10 +1,9 @@
 #include "story/Event_Prologue.h"
 
-#include <utility>
+#include <array>
 
 #include "core/M_Audio.h"
 #include "core/M_Static.h"
-#include "game/PopWord.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/time/Tween.h"
@@ -55,23 +54,9 @@ void Event_Prologue::Start() {
   BackAction();
 }
 
-void Event_Prologue::Update() {
-  if (BackActionWait && NowWord == M_Static::iWord) BackAction();
-}
-
-void Event_Prologue::SendWord(std::vector<std::string> lines) {
-  ++NowWord;
-  nw::GameObject* word = world().Find("Word");
-  if (auto* pop = word ? word->GetComponent<PopWord>() : nullptr)
-    pop->SetTextView(std::move(lines));
-  else
-    nw::LogWarning("Event_Prologue: no word bubble \"Word\" in the scene");
-  BackActionWait = true;
-}
-
-void Event_Prologue::BackAction() {
-  using Beat = nw::Co (Event_Prologue::*)();
-  static const std::array<Beat, kBeatCount> kBeats = {
+nw::Co Event_Prologue::Beat(int i) {
+  using Step = nw::Co (Event_Prologue::*)();
+  static const std::array<Step, kBeatCount> kBeats = {
       &Event_Prologue::StartAnimation0,  &Event_Prologue::StartAnimation1,
       &Event_Prologue::StartAnimation2,  &Event_Prologue::StartAnimation3,
       &Event_Prologue::StartAnimation4,  &Event_Prologue::StartAnimation5,
@@ -80,13 +65,7 @@ void Event_Prologue::BackAction() {
       &Event_Prologue::StartAnimation10, &Event_Prologue::StartAnimation11,
       &Event_Prologue::StartAnimation12, &Event_Prologue::StartAnimation13,
       &Event_Prologue::StartAnimation14};
-  BackActionWait = false;
-  if (NowWord >= 0 && NowWord < kBeatCount) {
-    const Beat beat = kBeats[static_cast<size_t>(NowWord)];
-    StartCoroutine((this->*beat)());
-    return;
-  }
-  M_Static::iWord = 0;  // past the last beat: the chain is over
+  return (this->*kBeats[static_cast<size_t>(i)])();
 }
 
 // Pieces the beats are made of -------------------------------------------------------------
@@ -101,7 +80,7 @@ void Event_Prologue::BarkHop() {
         .Append(nw::DOLocalMoveY(dog, 0, 0.1f))
         .Join(nw::DOLocalMoveY(shadow, 0, 0.1f));
   }
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_wan);
+  M_Audio::Effect(ac_wan);
 }
 
 void Event_Prologue::Play(const nw::Ref<nw::Animator>& a, const std::string& state) {

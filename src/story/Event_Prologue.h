@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
-#include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Coroutine.h"
+#include "story/StoryBeats.h"
 
-class Event_Prologue : public nw::Component {
+class Event_Prologue : public StoryBeats {
   NW_COMPONENT_BODY(Event_Prologue)
 
  public:
@@ -33,17 +33,9 @@ class Event_Prologue : public nw::Component {
   nw::Ref<nw::GameObject> oVizudaShadow;
   nw::SoundClip ac_wan;
 
-  int NowWord = 0;              // beat counter, raised by each SendWord
-  bool BackActionWait = false;  // a bubble of this scene is open and not yet answered
-
   void Reflect(nw::Reflector& r) override;
   void Awake() override;
   void Start() override;
-  void Update() override;
-
-  void SendWord(std::vector<std::string> lines);
-  // Starts the beat numbered by NowWord; past the last beat the chain is over.
-  void BackAction();
 
   nw::Co StartAnimation0();
   nw::Co StartAnimation1();
@@ -60,6 +52,10 @@ class Event_Prologue : public nw::Component {
   nw::Co StartAnimation12();
   nw::Co StartAnimation13();
   nw::Co StartAnimation14();
+
+ protected:
+  int BeatCount() const override { return kBeatCount; }
+  nw::Co Beat(int i) override;
 
  private:
   // Vizuda hops and barks; her shadow stays on the ground.

@@ -9,6 +9,7 @@
 #include "game/PopWord.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 #include "story/characters/ActionCodes.h"
 #include "story/characters/Animation_Boy.h"
@@ -43,7 +44,7 @@ void FirstEvent::Code(int boy, int vizuda) {
 }
 
 void FirstEvent::Start() {
-  if (!M_Data::instance) return;
+  NW_NEED(M_Data::instance);
   if (M_Data::StoryFlag("DoorMoonOpen")) {
     if (aDoor) {
       aDoor->speed = 1;
@@ -96,10 +97,12 @@ void FirstEvent::BackAction() {
     BackActionWait = false;
     M_Static::iWord = 0;
     NowWord = 0;
-    if (M_Data::instance) M_Data::instance->Save_Speak_UnLock("StoryFirst");
-    if (M_Analytics::instance) M_Analytics::instance->SendStoryUnlock("StoryFirst");
+    NW_NEED(M_Data::instance);
+    M_Data::instance->Save_Speak_UnLock("StoryFirst");
     if (aniHintBook) aniHintBook->speed = 1;
     if (BlackPanel) BlackPanel->SetActive(false);
+    NW_NEED(M_Analytics::instance);
+    M_Analytics::instance->SendStoryUnlock("StoryFirst");
   }
 }
 
@@ -111,7 +114,7 @@ nw::Co FirstEvent::FastCat1() {
   if (BlackPanel) BlackPanel->SetActive(true);
   if (canvasGroup) canvasGroup->alpha = 1;
   co_await nw::Wait(2);
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_wanwan);
+  M_Audio::Effect(ac_wanwan);
   SendWord({"わんわん！", "...", "コロタの声が聞こえる…"});
   if (moon_boy) moon_boy->transform().SetLocalPosition({15, 0, 0});
   if (moon_vizuda) moon_vizuda->transform().SetLocalPosition({-10, 0, 0});

@@ -6,6 +6,7 @@
 #include "game/Game_Event.h"
 #include "game/RoomTexts.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Speak_Room)
@@ -34,20 +35,23 @@ void Speak_Room::ButtonAction() {
 }
 
 void Speak_Room::Check() {
-  if (Lines(UnlockSpeak).empty() || !M_Data::instance) return;
+  if (Lines(UnlockSpeak).empty()) return;
+  NW_NEED(M_Data::instance);
   auto speak = M_Data::instance->Data_Speak_UnLock();
   if (auto it = speak.find(UnlockSpeak); it != speak.end() && it->second) return;
-  if (Game_Event::instance) Game_Event::instance->BlackPanel(true);
-  if (M_Analytics::instance) M_Analytics::instance->SendStoryUnlock(UnlockSpeak);
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->BlackPanel(true);
   Invoke("RoomInSpeak", kDelaySeconds);
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendStoryUnlock(UnlockSpeak);
 }
 
 void Speak_Room::RoomInSpeak() {
   const std::vector<std::string>& lines = Lines(UnlockSpeak);
   if (lines.empty()) return;
-  if (Game_Event::instance) {
-    Game_Event::instance->BlackPanel(false);
-    Game_Event::instance->SendWord(lines);
-  }
-  if (M_Data::instance) M_Data::instance->Save_Speak_UnLock(UnlockSpeak);
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->BlackPanel(false);
+  Game_Event::instance->SendWord(lines);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_Speak_UnLock(UnlockSpeak);
 }

@@ -14,7 +14,7 @@ NW_REGISTER_COMPONENT(Treasure_Box)
 
 namespace {
 void Sound(const nw::SoundClip& clip) {
-  if (M_Audio::instance) M_Audio::instance->SoundSE(clip);
+  M_Audio::Effect(clip);
 }
 }  // namespace
 

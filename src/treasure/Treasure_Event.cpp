@@ -55,7 +55,7 @@ Treasure_Event* Treasure_Event::Find(nw::World& world) {
 }
 
 void Treasure_Event::Awake() {
-  if (M_Audio::instance) M_Audio::instance->ChangeBGM(8);
+  M_Audio::Music(8);
   // A game left half-way keeps the flag; the view stays still until this game's "Go!".
   M_Static::bTreasureScroll = false;
   M_Static::bTreasureScrollAction = false;
@@ -83,7 +83,7 @@ void Treasure_Event::StartGame() {
 nw::Co Treasure_Event::Countdown() {
   auto say = [this](const char* text, const nw::SoundClip& clip) {
     if (txtCounter) txtCounter->SetText(text);
-    if (M_Audio::instance) M_Audio::instance->SoundSE(clip);
+    M_Audio::Effect(clip);
   };
   if (StartFilter) {
     StartFilter->gameObject().SetActive(true);
@@ -182,7 +182,7 @@ void Treasure_Event::Win() {
     iCoinBefore = M_Data::instance->Data_WanCoin();
     M_Data::instance->Save_AddCoins(kWinCoins);
   }
-  if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Clear);
+  M_Audio::Effect(ac_Clear);
   Open(Pop_Success.get());
 }
 
@@ -194,7 +194,7 @@ void Treasure_Event::UnMatched() {
     if (Heart2) Heart2->SetActive(false);
   } else {
     if (Heart1) Heart1->SetActive(false);
-    if (M_Audio::instance) M_Audio::instance->SoundSE(ac_Failed);
+    M_Audio::Effect(ac_Failed);
     Open(PopFailed.get());
   }
 }

@@ -27,7 +27,7 @@ nw::Co Treasure_Prize::Show() {
   if (txt_Coin) txt_Coin->SetText(std::to_string(before));
   if (imgCoin) imgCoin->transform().SetLocalScale({0, 0, 1});
   co_await nw::Wait(kDelay);
-  if (M_Audio::instance) M_Audio::instance->SoundSE(acCoin);
+  M_Audio::Effect(acCoin);
   if (imgCoin)
     nw::DOScale(imgCoin->transform(), nw::Vec3{1, 1, 1}, 0.4f).SetEase(nw::Ease::OutBack);
   if (txt_Coin) {

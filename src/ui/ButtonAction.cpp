@@ -49,7 +49,7 @@ void ButtonAction::PointerExit() {
 }
 
 void ButtonAction::PointerUp() {
-  if (!acPush.empty() && M_Audio::instance) M_Audio::instance->SoundSE(acPush);
+  if (!acPush.empty()) M_Audio::Effect(acPush);
   if (Interactable()) Spring();
 }
 

@@ -1,7 +1,8 @@
 // The Dog room played as a player plays it, only by taps on the screen: from the house with the
 // Dog key in the bag (as the Clover desk's drawer leaves it) through the three purple stones (the
 // Sun room's small picture, the Moon box's second sequence, the hint book's cover), Tensuke let
-// out of his cage, the stick from the cage, to the ladder pulled down to the roof room.
+// out of his cage, the stick from the cage, the ladder pulled down to the roof room, and the new
+// diary entry that Tensuke's freedom brings to the Clover computer.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -142,8 +143,31 @@ inline void PlayDogCageAndLadder(Player& p) {
   p.d().Advance(1);
   p.Shot("84_dog_ladder_down");
   p.Back();
+  // Tensuke's freedom brings a new entry to the Clover computer's diary.
+  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"* パソコンに通知がきました *"});
   p.d().Advance(1);
   p.Shot("85_house_roof_open");
+}
+
+// The diary's new entry B on the Clover computer; reading it stops the notice.
+inline void PlayDiaryB(Player& p) {
+  const std::string clover = "Asset/HomeView/gr_Clover/btn_RoomZoom";
+  const std::string info = clover + "/btn_ObjZoom_A/Info/oZero_Info";
+  EXPECT_TRUE(p.d().IsActive(info));
+  p.TapWhenReady(clover);
+  p.TapWhenReady(clover + "/btn_ObjZoom_A");
+  p.TapWhenReady(clover + "/btn_ObjZoom_A/PC_Desktop");
+  const std::string desktop = std::string(Player::kLook) + "/Clover_PC/Screen/Desktop/";
+  EXPECT_TRUE(p.d().IsActive(desktop + "DiaryB/Batch"));
+  p.TapWhenReady(desktop + "DiaryB");
+  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"新しく日記が増えてる？"});
+  EXPECT_TRUE(M_Data::SpeakFlag("DiaryReedB"));
+  p.Shot("86_diary_b");
+  p.TapWhenReady("Pop/Pop_diary/Close");
+  p.CloseCloseUp();
+  p.Back();
+  p.Back();
+  EXPECT_FALSE(p.d().IsActive(info));
 }
 
 // The whole Dog stretch, from the house level with the Dog key.
@@ -157,6 +181,8 @@ inline void PlayDogStretch(Player& p) {
   PlayHintBookStone(p);
   if (testing::Test::HasFatalFailure()) return;
   PlayDogCageAndLadder(p);
+  if (testing::Test::HasFatalFailure()) return;
+  PlayDiaryB(p);
 }
 
 }  // namespace walk

@@ -47,6 +47,12 @@ constexpr double kSecondsPerCase = 40;
 constexpr double kSecondsToAnswer = 30;
 constexpr size_t kTrail = 15;
 
+// The credits have nothing to tap: they roll to their end (106 s) and the ending, which takes
+// taps, follows. Everywhere else the game answers within kSecondsToAnswer.
+double SecondsToAnswerIn(const std::string& scene) {
+  return scene == "xEndRoll" ? 110 : kSecondsToAnswer;
+}
+
 // What was saved before the case starts.
 enum class Save { Fresh, Midway, Cleared };
 
@@ -281,8 +287,9 @@ TEST_P(RandomTapTest, Plays) {
   }
   // Whatever the player left half done, the game must take a tap again once it has run on (test
   // scenes without the managers may have nothing to tap at all).
-  EXPECT_TRUE(!M_Data::instance || player.Answers(kSecondsToAnswer))
-      << "nothing on screen takes a tap after " << kSecondsToAnswer << " s without input\n"
+  const double answerWithin = SecondsToAnswerIn(d().world().activeScene());
+  EXPECT_TRUE(!M_Data::instance || player.Answers(answerWithin))
+      << "nothing on screen takes a tap after " << answerWithin << " s without input\n"
       << Replay();
   if (!Holds("letting the game run on")) return;
 

@@ -175,19 +175,22 @@ TEST_F(SceneFlowTest, MoveToAMissingSceneIsLoggedAndThePanelGoesAwayAgain) {
 // SceneMove on a button --------------------------------------------------------------------
 
 TEST_F(SceneFlowTest, ButtonMoveStartsOnClickOnlyAndOnceForRepeatedTaps) {
-  ASSERT_TRUE(d().LoadScene("xEndRoll"));
+  // The title's capsule button: a SceneMove on a button, shown once the game has been cleared.
+  Save({.story = {}, .speak = {}, .once = {"FastBonus", "GameClear"}});
+  const std::string button = "Canvas/SafeArea/Buttons/btnGacha";
+  ASSERT_TRUE(d().LoadScene("Title"));
   d().Advance(3);
-  EXPECT_EQ(world().activeScene(), "xEndRoll");  // AutoMoveTime 0: no move by itself
+  EXPECT_EQ(world().activeScene(), "Title");  // AutoMoveTime 0: no move by itself
 
-  ASSERT_TRUE(d().Tap("Canvas/Screen/btn_Title_Back"));
+  ASSERT_TRUE(d().Tap(button));
   EXPECT_EQ(Played("se_transition"), 1);
   EXPECT_TRUE(PanelUp());
   d().Advance(0.3);
-  ASSERT_TRUE(d().Tap("Canvas/Screen/btn_Title_Back"));  // still reachable as the panel slides
+  ASSERT_TRUE(d().Tap(button));  // still reachable as the panel slides
   EXPECT_EQ(Played("se_transition"), 1);
-  double took = SecondsUntilScene("Title", 2);
+  double took = SecondsUntilScene("Gacha", 2);
   EXPECT_NEAR(took, 1 - 0.3 - 2 * kFrame, 0.05);
-  EXPECT_EQ(M_Static::NowScene, "Title");
+  EXPECT_EQ(M_Static::NowScene, "Gacha");
 }
 
 // A SceneMove with a time moves by itself that long after its first frame and leaves its button

@@ -31,6 +31,15 @@ void SetLogSink(LogSink sink);
     }                                                \
   } while (0)
 
+// The same inside a coroutine (nw::Co), which ends with co_return.
+#define NW_CO_NEED(ptr)                              \
+  do {                                               \
+    if (!(ptr)) {                                    \
+      ::nw::ReportMissing(#ptr, __FILE__, __LINE__); \
+      co_return;                                     \
+    }                                                \
+  } while (0)
+
 void ReportMissing(const char* what, const char* file, int line);
 // Told of every report, logged or not (the tests fail on each); returns the hook it replaces.
 using MissingHook = std::function<void(const char* what, const char* file, int line)>;

@@ -263,7 +263,7 @@ void Obj_Clover_Record::OnDisable() {
   Sound(ac_Record);
   for (auto& s : move_) s.Kill();
   PlayDisk = 0;
-  Music(0);
+  M_Audio::Music(0);
 }
 
 void Obj_Clover_Record::PlayMusic(int number) {
@@ -307,7 +307,7 @@ void Obj_Clover_Record::TakeOut(int number) {
   if (nw::GameObject* disk = DiskOf(sleeve))
     s.Append(nw::DOLocalMoveX(disk->transform(), 40, 0.15f));
   s.AppendCallback([number] {
-    Music(number);
+    M_Audio::Music(number);
     Block(false);
   });
 }

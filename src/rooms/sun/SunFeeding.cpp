@@ -5,7 +5,6 @@
 #include "core/M_Data.h"
 #include "game/Game_BagItem.h"
 #include "game/Game_Event.h"
-#include "game/Game_TapObject_View.h"
 #include "game/Game_Zoom_Rooms.h"
 #include "game/RoomTexts.h"
 #include "game/TapObjectSupport.h"
@@ -20,7 +19,6 @@
 #include "story/characters/Animation_Tensuke.h"
 #include "story/characters/Animation_Vizuda.h"
 
-NW_REGISTER_COMPONENT(Obj_Sun_FoodCase_View)
 NW_REGISTER_COMPONENT(Obj_Sun_FoodCase)
 NW_REGISTER_COMPONENT(Sun_Dog_Eat)
 NW_REGISTER_COMPONENT(Sun_Dog_Eat_Milk)
@@ -35,16 +33,6 @@ namespace {
 const RoomRemark kFoodAndKey{"sun", "FoodAndKey"};
 
 }  // namespace
-
-// --- Obj_Sun_FoodCase_View ----------------------------------------------------------------------
-
-void Obj_Sun_FoodCase_View::Reflect(nw::Reflector& r) {
-  r.Field("PrefabName", PrefabName);
-}
-
-void Obj_Sun_FoodCase_View::Awake() {
-  tapobj::OnOwnClick(*this, [this] { Game_TapObject_View::Open(world(), PrefabName); });
-}
 
 // --- Obj_Sun_FoodCase ---------------------------------------------------------------------------
 

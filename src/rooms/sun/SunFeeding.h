@@ -2,7 +2,6 @@
 // the card key) and later the milk; closing the case then plays a short scene in the room in
 // which Vizuda and Tensuke eat from the bowl.
 #pragma once
-#include <string>
 #include <vector>
 
 #include "core/Names.h"
@@ -14,18 +13,6 @@ namespace nw {
 class Animator;
 class SpriteRenderer;
 }  // namespace nw
-
-// The food case in the room: a tap opens its close-up. Unlike a look at other furniture it stays
-// open to taps once Tensuke is free, since that is when the dogs are fed.
-class Obj_Sun_FoodCase_View : public nw::Component {
-  NW_COMPONENT_BODY(Obj_Sun_FoodCase_View)
-
- public:
-  std::string PrefabName = "Sun_FoodCase";
-
-  void Reflect(nw::Reflector& r) override;
-  void Awake() override;
-};
 
 class Obj_Sun_FoodCase : public nw::Component {
   NW_COMPONENT_BODY(Obj_Sun_FoodCase)

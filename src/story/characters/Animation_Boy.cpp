@@ -3,6 +3,7 @@
 #include "core/M_Audio.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/UI.h"
 #include "story/characters/ActionCodes.h"
@@ -103,9 +104,7 @@ nw::Co Animation_Boy::TensukeLook() {
     nw::SoundClip clip = ac_Exclamation;
     nw::DOSequence()
         .Append(nw::DOLocalMoveY(ObjDefo->transform(), 3, 0.1f))
-        .AppendCallback([clip] {
-          if (M_Audio::instance) M_Audio::instance->SoundSE(clip);
-        })
+        .AppendCallback([clip] { M_Audio::Effect(clip); })
         .Append(nw::DOLocalMoveY(ObjDefo->transform(), 0, 0.1f));
   }
   Play("boy_Action_DogLook");

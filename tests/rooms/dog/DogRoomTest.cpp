@@ -332,6 +332,7 @@ TEST_F(DogRoom, OnlyTheStartRoomsMemoAndBoxGoDeadOnceTensukeIsFree) {
       {"Asset/HomeView/gr_Dog/btn_RoomZoom/btn_ObjZoom_F/Picture", true},
       {"Asset/HomeView/gr_Sun/btn_RoomZoom/btn_ObjZoom_C/Picture", true},
       {"Asset/HomeView/gr_Sun/btn_RoomZoom/btn_ObjZoom_D/Charger", true},
+      {"Asset/HomeView/gr_Sun/btn_RoomZoom/btn_ObjZoom_E/Case", true},
       {"Asset/HomeView/gr_Clover/btn_RoomZoom/btn_ObjZoom_A/Drawer", true},
   };
   for (const bool free : {false, true}) {

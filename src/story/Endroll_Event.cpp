@@ -1,0 +1,84 @@
+#include "story/Endroll_Event.h"
+
+#include "core/M_Audio.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
+#include "story/StoryBeats.h"
+
+NW_REGISTER_COMPONENT(Endroll_Event)
+
+namespace {
+
+constexpr nw::Vec3 kIn{0, 0, 0};
+constexpr nw::Vec3 kOut{-40, -110, 0};
+
+void MoveTo(nw::GameObject* go, nw::Vec3 to, float seconds) {
+  if (go) nw::DOLocalMove(go->transform(), to, seconds);
+}
+
+void Bob(nw::GameObject* go, float seconds) {
+  if (go) nw::DOLocalMoveY(go->transform(), 3, seconds).SetLoops(-1, nw::LoopType::Yoyo);
+}
+
+}  // namespace
+
+void Endroll_Event::Reflect(nw::Reflector& r) {
+  r.Field("oBg", oBg);
+  r.Field("oCloud", oCloud);
+  r.Field("grBoy", grBoy);
+  r.Field("grVizuda", grVizuda);
+  r.Field("grTensuke", grTensuke);
+  r.Field("oBoy", oBoy);
+  r.Field("oVizuda", oVizuda);
+  r.Field("oTensuke", oTensuke);
+  r.Field("oBlackPanel", oBlackPanel);
+  r.Field("scrollrect", scrollrect);
+}
+
+void Endroll_Event::Awake() {
+  // The credits open from the white of the roof's last moment.
+  PanelColour(nw::Color::White());
+}
+
+void Endroll_Event::Start() {
+  story::SetActive(oBlackPanel.get(), true);
+  NW_NEED(M_Audio::instance);
+  M_Audio::instance->ChangeBGM(kMusic);
+  StartCoroutine(Roll());
+  if (oBg) nw::DOLocalMoveY(oBg->transform(), 90, 120);
+  story::MoveX(oCloud.get(), 1400, 150);
+  if (scrollrect) nw::DOVerticalNormalizedPos(*scrollrect, 0, kRollSeconds);
+}
+
+nw::Co Endroll_Event::Roll() {
+  co_await nw::Wait(2);
+  story::FadeGroup(oBlackPanel.get(), 0, 3);
+  Bob(oBoy.get(), 1);
+  Bob(oVizuda.get(), 1.1f);
+  Bob(oTensuke.get(), 1.2f);
+  MoveTo(grBoy.get(), kIn, 55);
+  co_await nw::Wait(10);
+  MoveTo(grVizuda.get(), kIn, 55);
+  co_await nw::Wait(55);
+  MoveTo(grTensuke.get(), kIn, 20);
+  co_await nw::Wait(22);
+  MoveTo(grBoy.get(), kOut, 15);
+  co_await nw::Wait(3);
+  MoveTo(grVizuda.get(), kOut, 15);
+  co_await nw::Wait(3);
+  MoveTo(grTensuke.get(), kOut, 15);
+  co_await nw::Wait(2);
+  // The panel is still clear, so the black shows only as it fades in.
+  PanelColour(nw::Color::Black());
+  co_await nw::Wait(5);
+  story::FadeGroup(oBlackPanel.get(), 1, 3);
+  co_await nw::Wait(4);
+  story::MoveOn(*this, kNextScene);
+}
+
+void Endroll_Event::PanelColour(nw::Color c) {
+  nw::GameObject* panel = oBlackPanel ? oBlackPanel->Find("Panel") : nullptr;
+  if (auto* image = panel ? panel->GetComponent<nw::Image>() : nullptr) image->color = c;
+}

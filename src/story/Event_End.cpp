@@ -1,0 +1,45 @@
+#include "story/Event_End.h"
+
+#include "platform/scene/World.h"
+#include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
+
+NW_REGISTER_COMPONENT(Event_End)
+
+void Event_End::Reflect(nw::Reflector& r) {
+  r.Field("HomeView", HomeView);
+  r.Field("oParticle", oParticle);
+  r.Field("oBlackPanel", oBlackPanel);
+  r.Field("btnRoom", btnRoom);
+  r.Field("btnPicture", btnPicture);
+  r.Field("oPicture", oPicture);
+  r.Method("Button_ZoomRoom", [this] { Button_ZoomRoom(); });
+  r.Method("Button_Picture", [this] { Button_Picture(); });
+}
+
+void Event_End::Start() {
+  if (oBlackPanel) {
+    if (auto* group = oBlackPanel->GetComponent<nw::CanvasGroup>()) {
+      nw::GameObject* panel = oBlackPanel.get();
+      nw::DOFade(*group, 0, 1).OnComplete([panel] { panel->SetActive(false); });
+    }
+    oBlackPanel->SetActive(true);
+  }
+  if (btnPicture) btnPicture->interactable = false;
+}
+
+void Event_End::Button_ZoomRoom() {
+  nw::Sequence zoom = nw::DOSequence();
+  if (HomeView) {
+    zoom.Append(nw::DOLocalMove(HomeView->transform(), kZoomPos, kZoomSeconds))
+        .Join(
+            nw::DOScale(HomeView->transform(), nw::Vec3{kZoomScale, kZoomScale, 1}, kZoomSeconds));
+  }
+  if (oParticle) zoom.Join(nw::DOScale(oParticle->transform(), nw::Vec3{2, 2, 1}, kZoomSeconds));
+  if (btnRoom) btnRoom->interactable = false;
+  if (btnPicture) btnPicture->interactable = true;
+}
+
+void Event_End::Button_Picture() {
+  if (oPicture) oPicture->SetActive(true);
+}

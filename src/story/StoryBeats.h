@@ -1,0 +1,50 @@
+// What the ending's scripted scenes have in common: the beat advance (each beat ends by showing
+// lines in the word bubble "Word"; once the player has closed it the next beat starts) and the
+// small moves their beats are made of.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/time/Coroutine.h"
+
+namespace nw {
+class Animator;
+class GameObject;
+class SpriteRenderer;
+}  // namespace nw
+
+class StoryBeats : public nw::Component {
+ public:
+  int NowWord = 0;              // beat counter, raised by each SendWord
+  bool BackActionWait = false;  // a bubble of this scene is open and not yet answered
+
+  void Update() override;
+  void SendWord(std::vector<std::string> lines);
+  // Starts the beat numbered by NowWord; past the last beat the chain is over.
+  void BackAction();
+
+ protected:
+  virtual int BeatCount() const = 0;
+  virtual nw::Co Beat(int i) = 0;
+};
+
+// Pieces of the beats. Each leaves the scene as it was when its object is missing.
+namespace story {
+
+nw::GameObject* DefoOf(nw::GameObject* character);
+nw::Animator* AnimatorOf(nw::GameObject* go);
+nw::SpriteRenderer* SpriteOf(nw::GameObject* go);
+
+void Play(nw::Animator* a, const std::string& state);
+void Flip(nw::GameObject* spriteObject, bool flipped);
+void MoveX(nw::GameObject* go, float x, float seconds);
+void FadeSprite(nw::GameObject* go, float alpha, float seconds);
+void FadeGroup(nw::GameObject* go, float alpha, float seconds);
+void SetActive(nw::GameObject* go, bool active);
+// A dog's hop: up 4 over 0.1 s and down again over 0.1 s.
+void Hop(nw::GameObject* dog);
+// The next story scene, loaded at once through the SceneMove on "Event".
+void MoveOn(nw::Component& from, const std::string& scene);
+
+}  // namespace story
