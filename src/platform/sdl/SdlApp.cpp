@@ -30,7 +30,8 @@ constexpr Color kBars = Color::Bytes(8, 8, 12);
 constexpr float kMaxDelta = 0.1f;  // a stalled frame does not make the game jump
 constexpr float kCanvasWidth = 375;
 constexpr Uint32 kFrameMs = 16;  // pacing when the renderer does not wait for the display
-constexpr float kScriptStep = 1.0f / 60.0f;  // a script plays on fixed frames, the same each run
+constexpr float kScriptStep = 1.0f / 60.0f;    // a script plays on fixed frames, the same each run
+constexpr size_t kCaptureBudget = 128u << 20;  // picture textures a headless capture keeps
 
 // The running window, while there is one: where a screenshot request goes.
 struct WindowState {
@@ -340,6 +341,9 @@ struct ScreenCapture::Canvas {
     renderer = std::make_unique<SdlRenderer>(sdl, contentDir, DefaultIconDir());
     renderer->SetUnitScale(static_cast<float>(w) / kCanvasWidth);
     renderer->DrawOneFrame();
+    // Shots come many frames apart, so the least recently drawn pictures would be the ones the
+    // next shot needs: the cache keeps what a whole screen of a room shows at twice the points.
+    renderer->pictures().SetTextureBudget(kCaptureBudget);
   }
   ~Canvas() {
     renderer.reset();

@@ -23,7 +23,10 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentDir, std::string iconDir)
     : renderer_(renderer),
       pictures_(renderer, std::move(contentDir), std::move(iconDir), stats_),
-      text_(renderer, stats_) {}
+      text_(renderer, stats_) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -106,7 +109,12 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
       if ((v0 > v1) != mirrored) flip |= SDL_FLIP_VERTICAL;
       SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(texture, c.a);
-      SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+      SDL_Rect cutSrc = src;
+      SDL_FRect cutDst = dst;
+      if (software_ && flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3 &&
+          !CutToTarget(cutSrc, cutDst))
+        return;
+      SDL_RenderCopyExF(renderer_, texture, &cutSrc, &cutDst, angle, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
       return;
     }
@@ -117,12 +125,63 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
   SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
+bool SdlRenderer::OnTarget(const Quad& q, const Rect* clip) const {
+  int outW = viewport_.w, outH = viewport_.h;
+  if (!hasViewport_) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+  for (const Vec2& p : q) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  if (clip) {
+    x0 = std::max(x0, clip->x), x1 = std::min(x1, clip->x + clip->width);
+    y0 = std::max(y0, clip->y), y1 = std::min(y1, clip->y + clip->height);
+  }
+  return x1 > 0 && y1 > 0 && x0 < static_cast<float>(outW) && y0 < static_cast<float>(outH) &&
+         x1 > x0 && y1 > y0;
+}
+
+// SDL's software renderer scales a copy that reaches past the target into a scratch surface of
+// the copy's whole size first (a zoomed picture: tens of megabytes, each frame). So such a copy
+// is cut to its visible part first, on whole texels, keeping every texel where it was.
+bool SdlRenderer::CutToTarget(SDL_Rect& src, SDL_FRect& dst) const {
+  int outW = viewport_.w, outH = viewport_.h;
+  if (!hasViewport_) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  float x0 = 0, y0 = 0, x1 = static_cast<float>(outW), y1 = static_cast<float>(outH);
+  if (clipOn_) {
+    x0 = std::max(x0, static_cast<float>(clip_.x));
+    y0 = std::max(y0, static_cast<float>(clip_.y));
+    x1 = std::min(x1, static_cast<float>(clip_.x + clip_.w));
+    y1 = std::min(y1, static_cast<float>(clip_.y + clip_.h));
+  }
+  if (dst.x >= x0 && dst.y >= y0 && dst.x + dst.w <= x1 && dst.y + dst.h <= y1) return true;
+  if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+  // One axis: the texels [t0, t1) of `from` that cover the visible span, and where they land.
+  auto cut = [](int& from, int& texels, float& at, float& size, float lo, float hi) {
+    const float perPixel = static_cast<float>(texels) / size;
+    const float a = std::max(at, lo), b = std::min(at + size, hi);
+    if (b <= a) return false;
+    const int t0 = std::clamp(static_cast<int>(std::floor((a - at) * perPixel)), 0, texels);
+    const int t1 = std::clamp(static_cast<int>(std::ceil((b - at) * perPixel)), t0, texels);
+    if (t1 <= t0) return false;
+    at += static_cast<float>(t0) / perPixel;
+    size = static_cast<float>(t1 - t0) / perPixel;
+    from += t0;
+    texels = t1 - t0;
+    return true;
+  };
+  return cut(src.x, src.w, dst.x, dst.w, x0, x1) && cut(src.y, src.h, dst.y, dst.h, y0, y1);
+}
+
 void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
                               const Rect* clip, Rect uv) {
   Vec2 natural = pictures_.Size(picture);
   if (natural.x <= 0 || natural.y <= 0 || uv.width <= 0 || uv.height <= 0) return;
   float w = (q[3] - q[0]).Length(), h = (q[1] - q[0]).Length();
   if (w <= 0 && h <= 0) return;
+  // A single frame rasterises nothing it does not show. (The window draws pictures just off the
+  // screen too, so they are ready when a drag or a zoom brings them in.)
+  if (oneFrame_ && !OnTarget(q, clip)) return;
   // The whole picture's size on screen, of which `uv` is the part shown.
   float scale = std::max(w / (natural.x * uv.width), h / (natural.y * uv.height));
   SDL_Texture* tex = pictures_.Texture(picture, scale, frame_);

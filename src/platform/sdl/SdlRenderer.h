@@ -28,7 +28,10 @@ class SdlRenderer : public IRenderer {
   void SetUnitScale(float pxPerUnit) { unitPx_ = pxPerUnit; }
   // For a renderer that draws a single frame (a capture): pictures come out sharp at once,
   // where a window lets a passing size use a nearby texture for a few frames.
-  void DrawOneFrame() { pictures_.SetStandIns(false); }
+  void DrawOneFrame() {
+    oneFrame_ = true;
+    pictures_.SetStandIns(false);
+  }
   // For the window: sharp pictures are rasterised on worker threads (see PictureCache).
   void RasteriseInBackground() { pictures_.SetBackground(true); }
   // Takes up the pictures the workers have finished; true when any came, so the screen is out of
@@ -52,6 +55,10 @@ class SdlRenderer : public IRenderer {
   // Sets the clip for the next draw; false when the clip leaves nothing to draw.
   bool ApplyClip(const Rect* clip);
   void DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]);
+  // Some of the quad lies on the target, inside the clip.
+  bool OnTarget(const Quad& q, const Rect* clip) const;
+  // Cuts an upright copy to the part inside the target and the clip; false when none is.
+  bool CutToTarget(SDL_Rect& src, SDL_FRect& dst) const;
 
   SDL_Renderer* renderer_;
   RenderStats stats_;
@@ -62,6 +69,8 @@ class SdlRenderer : public IRenderer {
   Color bars_;
   float unitPx_ = 1;
   long frame_ = 0;
+  bool software_ = false;  // SDL's software renderer (a capture)
+  bool oneFrame_ = false;
   bool clipOn_ = false;
   SDL_Rect clip_{};
 };

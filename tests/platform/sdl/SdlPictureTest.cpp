@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/CoreTestSupport.h"
@@ -194,6 +195,56 @@ TEST_F(SdlPictureTest, APictureFarLargerThanTheCanvasDrawsAcrossIt) {
   canvas.renderer().EndFrame();
   ExpectColour(canvas.Pixel(10, 60), 255, 0, 0, "left");
   ExpectColour(canvas.Pixel(810, 60), 0, 0, 255, "right");
+}
+
+// A picture reaching past the canvas or its clip (a zoomed room) is cut to the part that shows
+// before SDL scales it; every part stays where the whole picture puts it.
+TEST_F(SdlPictureTest, APictureReachingPastTheCanvasOrItsClipKeepsItsPlace) {
+  struct Case {
+    const char* name;
+    float left, top, width;  // of the whole picture, twice as wide as high
+    bool clipped;            // to the middle of the canvas
+  };
+  const Case cases[] = {
+      {"past the left edge", -500, -100, 1200, false},
+      {"past the right edge", 60, -50, 300, false},
+      {"past every edge", -333.3f, -275.5f, 1000, false},
+      {"past its clip", -120.4f, 0, 480, true},
+  };
+  for (const Case& c : cases) {
+    SoftCanvas canvas(300, 120, content());
+    canvas.renderer().DrawOneFrame();
+    const nw::Rect clip{50, 20, 200, 80};
+    canvas.renderer().BeginFrame(nw::Color::Black());
+    canvas.renderer().DrawPicture("halves", Box(c.left, c.top, c.width, c.width / 2),
+                                  nw::Color::White(), false, c.clipped ? &clip : nullptr,
+                                  {0, 0, 1, 1});
+    canvas.renderer().EndFrame();
+    const int boundary = static_cast<int>(std::lround(c.left + c.width / 2));
+    ExpectColour(canvas.Pixel(boundary - 3, 60), 255, 0, 0, std::string(c.name) + ": red side");
+    ExpectColour(canvas.Pixel(boundary + 3, 60), 0, 0, 255, std::string(c.name) + ": blue side");
+    if (c.clipped) {
+      ExpectColour(canvas.Pixel(45, 60), 0, 0, 0, std::string(c.name) + ": left of the clip");
+      ExpectColour(canvas.Pixel(150, 10), 0, 0, 0, std::string(c.name) + ": above the clip");
+    }
+  }
+}
+
+// A capture rasterises nothing it does not show; the window draws pictures just off the screen
+// too, so that a drag or a zoom finds them ready.
+TEST_F(SdlPictureTest, OnlyTheWindowRasterisesPicturesOffTheScreen) {
+  for (bool oneFrame : {false, true}) {
+    SoftCanvas canvas(300, 120, content());
+    if (oneFrame) canvas.renderer().DrawOneFrame();
+    const nw::Rect clip{0, 0, 100, 100};
+    canvas.renderer().BeginFrame(nw::Color::Black());
+    canvas.renderer().DrawPicture("halves", Box(310, 0, 100, 50), nw::Color::White(), false,
+                                  nullptr, {0, 0, 1, 1});
+    canvas.renderer().DrawPicture("sized", Box(150, 0, 100, 50), nw::Color::White(), false, &clip,
+                                  {0, 0, 1, 1});
+    canvas.renderer().EndFrame();
+    EXPECT_EQ(canvas.stats().rasterised, oneFrame ? 0 : 2) << (oneFrame ? "one frame" : "window");
+  }
 }
 
 TEST_F(SdlPictureTest, SolidQuadsBlendAndAnEmptyClipDrawsNothing) {
