@@ -188,7 +188,10 @@ struct WindowLoop::State {
 WindowLoop::WindowLoop(App& app, SDL_Window* window, SDL_Renderer* sdl, bool background)
     : state_(std::make_unique<State>(app, window, sdl)) {
   state_->background = background;
-  if (background) state_->renderer.RasteriseInBackground();
+  if (background) {
+    state_->renderer.RasteriseInBackground();
+    state_->renderer.KeepFrames();
+  }
   app.world().SetRenderer(&state_->renderer);
   state_->shown.renderer = sdl;
   g_window = &state_->shown;
@@ -256,10 +259,15 @@ bool WindowLoop::Frame() {
   }
   // The frame is written down first; only a frame that differs from the one on the screen
   // is drawn and shown. A script may read the screen after any frame, so it draws them all.
+  // A frame where only some pictures moved redraws just their area.
   RenderWorld(world, s.recorder);
-  redraw = s.renderer.TakeUpPictures() || redraw || !s.recorder.LooksAsShown() || scripted ||
-           !s.shown.pendingShot.empty();
-  if (redraw) s.recorder.Replay();
+  const bool whole =
+      s.renderer.TakeUpPictures() || redraw || scripted || !s.shown.pendingShot.empty();
+  redraw = whole || !s.recorder.LooksAsShown();
+  if (whole)
+    s.recorder.Replay();
+  else if (redraw)
+    s.recorder.ReplayChanges();
   if (scripted) {
     s.script->Frame(world, s.scriptPort);
     if (s.script->quitAsked()) app.Quit();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/services/Log.h"
+
 namespace nw {
 
 namespace {
@@ -28,7 +30,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentDir, std::st
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+  if (screen_) SDL_DestroyTexture(screen_);
+}
 
 void SdlRenderer::SetViewport(const SDL_Rect& area, Color bars) {
   hasViewport_ = true;
@@ -36,9 +40,34 @@ void SdlRenderer::SetViewport(const SDL_Rect& area, Color bars) {
   bars_ = bars;
 }
 
+bool SdlRenderer::DrawIntoScreen() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (screen_ && (w != screenW_ || h != screenH_)) {
+    SDL_DestroyTexture(screen_);
+    screen_ = nullptr;
+  }
+  if (!screen_ && w > 0 && h > 0) {
+    screen_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!screen_) {
+      LogWarning(std::string("frames are drawn whole: no target texture (") + SDL_GetError() + ")");
+      keepFrames_ = false;
+      return false;
+    }
+    SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+    screenW_ = w;
+    screenH_ = h;
+    screenWhole_ = false;
+  }
+  return screen_ && SDL_SetRenderTarget(renderer_, screen_) == 0;
+}
+
 void SdlRenderer::BeginFrame(Color clear) {
   ++frame_;
   pictures_.Upload(frame_);
+  intoScreen_ = keepFrames_ && DrawIntoScreen();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -56,6 +85,26 @@ void SdlRenderer::BeginFrame(Color clear) {
   }
   // Plain quads take the draw blend mode.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// Pictures finished meanwhile are not taken up here: they wait for a whole frame, which the
+// window draws when any came (TakeUpPictures).
+bool SdlRenderer::BeginFrameIn(Color clear, const Rect& area) {
+  if (!keepFrames_ || !screen_ || !screenWhole_) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w != screenW_ || h != screenH_ || !DrawIntoScreen()) return false;
+  ++frame_;
+  intoScreen_ = true;
+  if (hasViewport_) SDL_RenderSetViewport(renderer_, &viewport_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SetDrawColor(renderer_, clear);
+  const SDL_FRect fill{area.x, area.y, area.width, area.height};
+  SDL_RenderFillRectF(renderer_, &fill);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 bool SdlRenderer::ApplyClip(const Rect* clip) {
@@ -205,6 +254,14 @@ void SdlRenderer::DrawText(const TextDraw& text, const Rect* clip) {
 
 void SdlRenderer::EndFrame() {
   ApplyClip(nullptr);
+  if (intoScreen_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+    screenWhole_ = true;
+    intoScreen_ = false;
+  }
   pictures_.Trim(frame_);
   text_.Trim(frame_);
 }

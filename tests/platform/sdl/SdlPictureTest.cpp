@@ -12,6 +12,7 @@
 #include "platform/scene/World.h"
 #include "platform/sdl/SdlTestSupport.h"
 #include "platform/services/Log.h"
+#include "platform/ui/FrameRecorder.h"
 #include "platform/ui/UI.h"
 
 using namespace sdltest;
@@ -244,6 +245,33 @@ TEST_F(SdlPictureTest, OnlyTheWindowRasterisesPicturesOffTheScreen) {
                                   {0, 0, 1, 1});
     canvas.renderer().EndFrame();
     EXPECT_EQ(canvas.stats().rasterised, oneFrame ? 0 : 2) << (oneFrame ? "one frame" : "window");
+  }
+}
+
+// The window keeps its frame in a texture: a frame where a picture moved over others redraws its
+// area only, and the screen then holds what a whole frame draws.
+TEST_F(SdlPictureTest, AFrameRedrawnInPartLooksAsTheWholeFrame) {
+  auto scene = [](nw::IRenderer& r, float x) {
+    r.BeginFrame(nw::Color::Bytes(20, 30, 40));
+    r.DrawSolid(Box(0, 0, 300, 120), nw::Color::Bytes(200, 180, 90), nullptr);
+    r.DrawPicture("sized", Box(100, 20, 120, 60), nw::Color{1, 1, 1, 0.5f}, false, nullptr,
+                  {0, 0, 1, 1});
+    r.DrawPicture("halves", Box(x, 30.5f, 80, 40), nw::Color::White(), false, nullptr,
+                  {0, 0, 1, 1});
+    r.DrawSolid(Box(150, 0, 20, 120), nw::Color{0, 0, 1, 0.25f}, nullptr);
+    r.EndFrame();
+  };
+  SoftCanvas kept(300, 120, content()), whole(300, 120, content());
+  kept.renderer().KeepFrames();
+  kept.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
+  whole.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
+  nw::FrameRecorder recorder(kept.renderer());
+  for (float x : {40.0f, 40.0f, 95.3f, 150.0f}) {
+    scene(recorder, x);
+    if (recorder.LooksAsShown()) continue;
+    recorder.ReplayChanges();
+    scene(whole.renderer(), x);
+    EXPECT_EQ(kept.Pixels(), whole.Pixels()) << "the picture at " << x;
   }
 }
 
