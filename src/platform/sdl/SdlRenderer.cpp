@@ -40,9 +40,13 @@ void SdlRenderer::SetViewport(const SDL_Rect& area, Color bars) {
   bars_ = bars;
 }
 
+void SdlRenderer::ReadOutputSize() {
+  SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+  pictures_.SetScreenLonger(std::max(outW_, outH_));
+}
+
 bool SdlRenderer::DrawIntoScreen() {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const int w = outW_, h = outH_;
   if (screen_ && (w != screenW_ || h != screenH_)) {
     SDL_DestroyTexture(screen_);
     screen_ = nullptr;
@@ -66,6 +70,7 @@ bool SdlRenderer::DrawIntoScreen() {
 
 void SdlRenderer::BeginFrame(Color clear) {
   ++frame_;
+  ReadOutputSize();
   pictures_.Upload(frame_);
   intoScreen_ = keepFrames_ && DrawIntoScreen();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -91,9 +96,8 @@ void SdlRenderer::BeginFrame(Color clear) {
 // window draws when any came (TakeUpPictures).
 bool SdlRenderer::BeginFrameIn(Color clear, const Rect& area) {
   if (!keepFrames_ || !screen_ || !screenWhole_) return false;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  if (w != screenW_ || h != screenH_ || !DrawIntoScreen()) return false;
+  ReadOutputSize();
+  if (outW_ != screenW_ || outH_ != screenH_ || !DrawIntoScreen()) return false;
   ++frame_;
   intoScreen_ = true;
   if (hasViewport_) SDL_RenderSetViewport(renderer_, &viewport_);
@@ -175,8 +179,7 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
 }
 
 bool SdlRenderer::OnTarget(const Quad& q, const Rect* clip) const {
-  int outW = viewport_.w, outH = viewport_.h;
-  if (!hasViewport_) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const int outW = hasViewport_ ? viewport_.w : outW_, outH = hasViewport_ ? viewport_.h : outH_;
   float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
   for (const Vec2& p : q) {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
@@ -194,8 +197,7 @@ bool SdlRenderer::OnTarget(const Quad& q, const Rect* clip) const {
 // the copy's whole size first (a zoomed picture: tens of megabytes, each frame). So such a copy
 // is cut to its visible part first, on whole texels, keeping every texel where it was.
 bool SdlRenderer::CutToTarget(SDL_Rect& src, SDL_FRect& dst) const {
-  int outW = viewport_.w, outH = viewport_.h;
-  if (!hasViewport_) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const int outW = hasViewport_ ? viewport_.w : outW_, outH = hasViewport_ ? viewport_.h : outH_;
   float x0 = 0, y0 = 0, x1 = static_cast<float>(outW), y1 = static_cast<float>(outH);
   if (clipOn_) {
     x0 = std::max(x0, static_cast<float>(clip_.x));

@@ -59,6 +59,8 @@ class SdlRenderer : public IRenderer {
   // Sets the clip for the next draw; false when the clip leaves nothing to draw.
   bool ApplyClip(const Rect* clip);
   void DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]);
+  // Once a frame: the output's size in pixels.
+  void ReadOutputSize();
   // Makes the kept frame's texture the output's size and draws into it; false when it cannot.
   bool DrawIntoScreen();
   // Some of the quad lies on the target, inside the clip.
@@ -75,6 +77,7 @@ class SdlRenderer : public IRenderer {
   Color bars_;
   float unitPx_ = 1;
   long frame_ = 0;
+  int outW_ = 0, outH_ = 0;  // the output, read as a frame begins
   bool keepFrames_ = false;
   SDL_Texture* screen_ = nullptr;  // the kept frame
   int screenW_ = 0, screenH_ = 0;
