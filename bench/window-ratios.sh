@@ -8,7 +8,7 @@
 # Usage: bash bench/window-ratios.sh [release build dir]   (default: build-rel, built if missing)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$here/build-rel}"
+build="$(realpath -m "${1:-$here/build-rel}")"
 if [ ! -x "$build/nookwell" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNW_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" --target nookwell
@@ -33,15 +33,15 @@ startGame=$(for i in 1 2 3 4 5; do ms game "start$i" --seconds 0.001; done | med
   "$build/nookwell" --seed 1 --save-dir "$work/save-stretch" \
   --script "$here/tools/play/first-stretch.txt" --seconds 900 >/dev/null 2>&1 || true)
 /usr/bin/time -f "%M" -o "$work/minimal.rss" "$work/minimal" 10
-longest=$(awk '{print $6}' "$work/stretch.txt")
+longest=$(awk 'NR == 1 {print $6}' "$work/stretch.txt")
 
 # The still house: the save the first stretch left, ten seconds without a tap.
 cp -r "$work/save-stretch" "$work/save-still"
 NW_FRAME_STATS="$work/still.txt" /usr/bin/time -f "%U %S" -o "$work/still.cpu" \
   "$build/nookwell" --save-dir "$work/save-still" --scene Game --seconds 10 >/dev/null 2>&1 || true
 /usr/bin/time -f "%U %S" -o "$work/minimal.cpu" "$work/minimal" 10
-stillFrames=$(awk '{print $2}' "$work/still.txt")
-stillDrawn=$(awk '{print $4}' "$work/still.txt")
+stillFrames=$(awk 'NR == 1 {print $2}' "$work/still.txt")
+stillDrawn=$(awk 'NR == 1 {print $4}' "$work/still.txt")
 
 awk -v sm="$startMin" -v sg="$startGame" -v lg="$longest" \
     -v rg="$(cat "$work/stretch.rss")" -v rm="$(cat "$work/minimal.rss")" \

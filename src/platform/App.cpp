@@ -7,6 +7,7 @@
 
 #include "platform/Script.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/OpeningAudio.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/services/Log.h"
 #include "platform/services/SaveFolderLock.h"
@@ -134,7 +135,13 @@ App::App(AppOptions options) : options_(std::move(options)) {
                                                               SaveStore::kFileName);
   world_ = std::make_unique<World>();
   world_->resources().SetContentDir(content);
-  audio_ = CreateAudio(options_.headless, content + "/sound");
+  if (options_.headless) {
+    audio_ = CreateAudio(true, content + "/sound");
+  } else {
+    auto opening = std::make_unique<OpeningAudio>(content + "/sound");
+    windowSound_ = opening.get();
+    audio_ = std::move(opening);
+  }
   world_->SetAudio(audio_.get());
   uint64_t seed = options_.seed;
   if (seed == 0) {

@@ -12,6 +12,7 @@ namespace nw {
 class SaveStore;
 class SaveFolderLock;
 class IAudio;
+class OpeningAudio;
 class ScriptRunner;
 
 struct AppOptions {
@@ -55,6 +56,8 @@ class App {
   int Run();
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // The window's sound device while it opens on a worker (null headless).
+  OpeningAudio* windowSound() { return windowSound_; }
   // The script being played, or nullptr.
   ScriptRunner* script() { return script_.get(); }
   bool scriptFailed() const;
@@ -67,7 +70,8 @@ class App {
   std::unique_ptr<SaveFolderLock> lock_;
   bool saveFolderTaken_ = false;
   std::unique_ptr<SaveStore> store_;
-  std::unique_ptr<IAudio> audio_;  // outlives the world, whose sources use it while torn down
+  std::unique_ptr<IAudio> audio_;        // outlives the world, whose sources use it while torn down
+  OpeningAudio* windowSound_ = nullptr;  // audio_, in the window
   std::unique_ptr<World> world_;
   std::unique_ptr<ScriptRunner> script_;
   bool scriptUnreadable_ = false;

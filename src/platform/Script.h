@@ -72,6 +72,8 @@ class ScriptRunner {
   bool failed() const { return failed_; }
   // The script asked the app to end.
   bool quitAsked() const { return quit_; }
+  // The script's line that runs now (0 when done), for reports of slow frames.
+  int line() const { return done() ? 0 : commands_[next_].line; }
 
  private:
   // Runs the current command for this frame; true once it is over.

@@ -137,11 +137,14 @@ void NullAudio::StopAllEffects() {
 // Choice of device -----------------------------------------------------------------------------
 
 std::unique_ptr<IAudio> CreateAudio(bool headless, const std::string& soundDir) {
-  if (!headless) {
-    std::string why;
-    if (auto sdl = SdlAudio::Open(soundDir, &why)) return sdl;
-    Log("sound: no audio device (" + why + "); the game runs silent");
-  }
+  if (headless) return std::make_unique<NullAudio>(soundDir);
+  std::string why;
+  std::unique_ptr<IAudio> sdl = SdlAudio::Open(soundDir, &why);
+  return sdl ? std::move(sdl) : SilentAudio(soundDir, why);
+}
+
+std::unique_ptr<IAudio> SilentAudio(const std::string& soundDir, const std::string& why) {
+  Log("sound: no audio device (" + why + "); the game runs silent");
   return std::make_unique<NullAudio>(soundDir);
 }
 

@@ -142,6 +142,8 @@ class NullAudio final : public IAudio {
 // The device for the app: SDL_mixer when a window is open and a sound card answers, else a
 // NullAudio (no sound card is normal on servers and in CI: one info line, not an error).
 std::unique_ptr<IAudio> CreateAudio(bool headless, const std::string& soundDir);
+// The NullAudio a window falls back on, with the one log line saying why.
+std::unique_ptr<IAudio> SilentAudio(const std::string& soundDir, const std::string& why);
 
 // Volumes outside 0 … 1 are clamped.
 float ClampVolume(float v);

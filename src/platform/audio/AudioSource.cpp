@@ -32,7 +32,7 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Play() {
   IAudio* a = device();
-  if (!a) return;
+  if (!a || gameObject().world()->closing()) return;
   if (clip.empty()) {  // the source falls silent, as when its clip is taken away
     StopMain(*a);
     return;
@@ -79,7 +79,7 @@ void AudioSource::SetPaused(bool paused) {
 
 void AudioSource::PlayOneShot(const SoundClip& oneShot, float volumeScale) {
   IAudio* a = device();
-  if (!a || oneShot.empty()) return;
+  if (!a || oneShot.empty() || gameObject().world()->closing()) return;
   std::erase_if(oneShots_, [a](const OneShot& s) { return !a->IsEffectPlaying(s.id); });
   volumeScale = std::max(volumeScale, 0.0f);
   SoundId id = a->PlayEffect(oneShot.name, Heard(volumeScale), false);

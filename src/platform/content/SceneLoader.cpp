@@ -2,11 +2,16 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
@@ -25,12 +30,101 @@ std::string DefaultContentDir() {
 #endif
 }
 
+namespace {
+
+// One file read and parsed: its document, or the reason it could not be.
+struct Parsed {
+  std::unique_ptr<YAML::Node> node;
+  std::string error;
+};
+
+Parsed ParseFile(const std::string& path) {
+  Parsed p;
+  try {
+    p.node = std::make_unique<YAML::Node>(YAML::LoadFile(path));
+  } catch (const YAML::Exception& e) {
+    p.error = path + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
+  } catch (const std::exception& e) {
+    p.error = path + ": " + e.what();
+  }
+  return p;
+}
+
+}  // namespace
+
+// Parses files on one worker thread, in the order given. The loader takes a file from here when
+// it needs it: parsed already, or waited for while the worker is on it, or taken off the list to
+// be parsed at once.
+class Resources::Ahead {
+ public:
+  explicit Ahead(std::vector<std::string> files) : queue_(files.begin(), files.end()) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Ahead() {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.clear();
+    }
+    thread_.join();
+  }
+  // The parsed file, or nothing when the caller is to parse it itself.
+  std::optional<Parsed> Take(const std::string& path) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return parsing_ != path; });
+    if (auto it = parsed_.find(path); it != parsed_.end()) {
+      Parsed p = std::move(it->second);
+      parsed_.erase(it);
+      return p;
+    }
+    std::erase(queue_, path);
+    return std::nullopt;
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::string path;
+      {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) return;
+        path = parsing_ = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      Parsed p = ParseFile(path);
+      {
+        std::lock_guard lock(mutex_);
+        parsed_[path] = std::move(p);
+        parsing_.clear();
+      }
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::deque<std::string> queue_;
+  std::string parsing_;
+  std::map<std::string, Parsed> parsed_;
+  std::thread thread_;
+};
+
 Resources::Resources(World& world) : world_(world), contentDir_(DefaultContentDir()) {}
 Resources::~Resources() = default;
 
 void Resources::SetContentDir(std::string dir) {
+  ahead_.reset();
   contentDir_ = std::move(dir);
   cache_.clear();
+}
+
+void Resources::ParseAhead() {
+  if (ahead_) return;
+  std::vector<std::string> files;
+  for (const std::string& scene : SceneNames()) files.push_back(ScenePath(scene));
+  for (const std::string& prefab : PrefabPaths())
+    for (std::string& file : PrefabFiles(prefab)) files.push_back(std::move(file));
+  std::erase_if(files, [&](const std::string& f) { return cache_.count(f) > 0; });
+  ahead_ = std::make_unique<Ahead>(std::move(files));
 }
 
 namespace {
@@ -111,17 +205,15 @@ std::vector<std::string> Resources::PrefabPaths() const {
 const YAML::Node* Resources::LoadFile(const std::string& path, std::string* error) {
   auto it = cache_.find(path);
   if (it != cache_.end()) return it->second.get();
-  try {
-    auto node = std::make_unique<YAML::Node>(YAML::LoadFile(path));
-    const YAML::Node* raw = node.get();
-    cache_[path] = std::move(node);
-    return raw;
-  } catch (const YAML::Exception& e) {
-    *error = path + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
-  } catch (const std::exception& e) {
-    *error = path + ": " + e.what();
+  std::optional<Parsed> ahead = ahead_ ? ahead_->Take(path) : std::nullopt;
+  Parsed p = ahead ? std::move(*ahead) : ParseFile(path);
+  if (!p.node) {
+    *error = p.error;
+    return nullptr;
   }
-  return nullptr;
+  const YAML::Node* raw = p.node.get();
+  cache_[path] = std::move(p.node);
+  return raw;
 }
 
 namespace {

@@ -57,6 +57,9 @@ class Resources {
                   std::vector<std::string>* errors);
   std::unique_ptr<GameObject> BuildPrefab(const std::string& path, GameObject* parent,
                                           std::vector<std::string>* errors);
+  // Starts parsing every scene and prefab file on a worker thread, so that a scene loaded later
+  // finds its files parsed (the window does this; what is built is the same either way).
+  void ParseAhead();
   // Builds objects from YAML text (tests, tools). `label` names it in error messages.
   bool BuildFromText(const std::string& yamlText, const std::string& label,
                      std::vector<std::unique_ptr<GameObject>>& out,
@@ -82,9 +85,12 @@ class Resources {
   std::vector<std::string> PrefabRoots() const;
   std::vector<std::string> PrefabFiles(const std::string& path) const;
 
+  class Ahead;
+
   World& world_;
   std::string contentDir_;
   std::map<std::string, std::unique_ptr<YAML::Node>> cache_;
+  std::unique_ptr<Ahead> ahead_;          // declared after the cache: it may still be parsing
   std::vector<std::string> prefabStack_;  // guards against a prefab that contains itself
 };
 

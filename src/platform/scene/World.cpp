@@ -29,6 +29,7 @@ World::World()
 
 World::~World() {
   // Tear down every object with the usual callbacks so components can let go of resources.
+  closing_ = true;
   for (auto& r : roots_) Destroy(r.get());
   FlushDestroyed();
   tweens_->KillAll();

@@ -95,6 +95,8 @@ class World {
   void SetRenderer(IRenderer* r) { renderer_ = r; }
   IAudio* audio() const { return audio_; }
   void SetAudio(IAudio* a) { audio_ = a; }
+  // True while the world is torn down (the app quits): nothing starts sounding then.
+  bool closing() const { return closing_; }
   // Hook for each app to draw after a frame (set by the app; tests leave it empty).
   std::function<void()> onRender;
 
@@ -162,6 +164,7 @@ class World {
   Random random_;
   IRenderer* renderer_ = nullptr;
   IAudio* audio_ = nullptr;
+  bool closing_ = false;
 };
 
 // Convenience for game code, as the engine's statics are used in the game's classes.

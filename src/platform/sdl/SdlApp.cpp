@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/App.h"
 #include "platform/Script.h"
+#include "platform/audio/OpeningAudio.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -113,19 +115,32 @@ class WindowPort : public ScriptPort {
 };
 
 // With NW_FRAME_STATS=FILE the window writes, when it closes, how many frames it ran, how many it
-// drew and the longest one (bench/window-ratios.sh reads them). The first frames, which load the
-// first scene, are not counted as the longest.
+// drew and the longest one (bench/window-ratios.sh reads them), then a line for each frame
+// longer than 50 ms: the game time it ended at and the script's line then. The first frames,
+// which load the first scene, are not counted.
 struct FrameStats {
+  static constexpr double kLongMs = 50;
+  struct Long {
+    double at, ms;
+    int line;
+  };
   long frames = 0, drawn = 0;
   double longestMs = 0;
-  void Frame(float dt) {
-    if (++frames > 3) longestMs = std::max(longestMs, dt * 1000.0);
+  std::vector<Long> longFrames;
+  void Frame(float dt, double gameTime, const ScriptRunner* script) {
+    if (++frames <= 3) return;
+    const double ms = dt * 1000.0;
+    longestMs = std::max(longestMs, ms);
+    if (ms > kLongMs && longFrames.size() < 1000)
+      longFrames.push_back({gameTime, ms, script ? script->line() : 0});
   }
   void Write() const {
     const char* path = std::getenv("NW_FRAME_STATS");
     if (!path || !*path) return;
     if (std::FILE* f = std::fopen(path, "w")) {
       std::fprintf(f, "frames %ld drawn %ld longest_ms %.1f\n", frames, drawn, longestMs);
+      for (const Long& l : longFrames)
+        std::fprintf(f, "long %.2f s %.1f ms line %d\n", l.at, l.ms, l.line);
       std::fclose(f);
     }
   }
@@ -161,6 +176,7 @@ struct WindowLoop::State {
   PointerRouter pointer;
   ScriptRunner* script;
   WindowPort scriptPort;
+  bool background = false;  // workers rasterise and parse ahead
   bool shotTaken = false;
   bool drew = false;
   double ticks;
@@ -170,6 +186,7 @@ struct WindowLoop::State {
 
 WindowLoop::WindowLoop(App& app, SDL_Window* window, SDL_Renderer* sdl, bool background)
     : state_(std::make_unique<State>(app, window, sdl)) {
+  state_->background = background;
   if (background) state_->renderer.RasteriseInBackground();
   app.world().SetRenderer(&state_->renderer);
   state_->shown.renderer = sdl;
@@ -228,7 +245,7 @@ bool WindowLoop::Frame() {
   Uint64 now = SDL_GetPerformanceCounter();
   float dt = static_cast<float>(static_cast<double>(now - s.last) / s.ticks);
   s.last = now;
-  s.stats.Frame(dt);
+  s.stats.Frame(dt, world.time().unscaledTime, s.script);
   const bool scripted = s.script && !s.script->done();
   world.Step(scripted ? kScriptStep : std::min(dt, kMaxDelta));
   if (!options.screenshot.empty() && !s.shotTaken &&
@@ -252,7 +269,8 @@ bool WindowLoop::Frame() {
   }
   if (redraw) {
     SDL_RenderPresent(s.sdl);
-    ++s.stats.drawn;
+    // Once the first frame is up, the scenes to come are parsed on a worker.
+    if (++s.stats.drawn == 1 && s.background) world.resources().ParseAhead();
     s.drew = true;
   }
   return !(options.runSeconds > 0 && world.time().unscaledTime >= options.runSeconds);
@@ -273,6 +291,9 @@ int RunWindowed(App& app) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
+  // The sound device opens meanwhile, while the window and the first frame come up.
+  OpeningAudio* sound = app.windowSound();
+  if (sound) sound->StartOpening();
   const AppOptions& options = app.options();
   SDL_Window* window =
       SDL_CreateWindow("Nookwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -281,6 +302,7 @@ int RunWindowed(App& app) {
   if (!sdl) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
     if (window) SDL_DestroyWindow(window);
+    if (sound) sound->device();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
@@ -301,6 +323,7 @@ int RunWindowed(App& app) {
   }
   SDL_DestroyRenderer(sdl);
   SDL_DestroyWindow(window);
+  if (sound) sound->device();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;
 }

@@ -14,7 +14,8 @@ class App;
 
 class WindowLoop {
  public:
-  // `window` and `sdl` outlive the loop. `background` rasterises pictures on worker threads.
+  // `window` and `sdl` outlive the loop. `background` rasterises pictures and parses the scenes
+  // to come on worker threads.
   WindowLoop(App& app, SDL_Window* window, SDL_Renderer* sdl, bool background);
   ~WindowLoop();
   WindowLoop(const WindowLoop&) = delete;

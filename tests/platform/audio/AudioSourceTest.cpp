@@ -11,6 +11,7 @@
 #include "platform/CoreTestSupport.h"
 #include "platform/Driver.h"
 #include "platform/audio/AudioTestSupport.h"
+#include "platform/audio/OpeningAudio.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
@@ -181,6 +182,46 @@ objects:
   EXPECT_EQ(audio_.CallsOf(Kind::PlayMusic, "tune").size(), 2u);
 }
 
+// Plays a tune and an effect when switched off, as a scene that hands its music over does.
+class PlaysWhenSwitchedOff : public nw::Component {
+  NW_COMPONENT_BODY(PlaysWhenSwitchedOff)
+
+ public:
+  nw::AudioSource* music = nullptr;
+  void OnDisable() override {
+    music->Play();
+    music->PlayOneShot({"se_a"});
+  }
+};
+
+// Leaving a scene may start music (the splash hands over to the title's); the app quitting, which
+// tears the world down with the same callbacks, must not start or load anything.
+TEST(AudioSourceTeardown, AWorldTornDownStartsNoSound) {
+  audiotest::SoundDir sounds;
+  nw::NullAudio audio(sounds.str());
+  {
+    nw::World world;
+    world.SetAudio(&audio);
+    auto scene = [&](const std::string& name) {
+      nw::GameObject* go = world.CreateObject(name);
+      auto* music = go->AddComponent<nw::AudioSource>();
+      music->clip = {"tune"};
+      music->music = true;
+      go->AddComponent<PlaysWhenSwitchedOff>()->music = music;
+      return go;
+    };
+    nw::GameObject* leaving = scene("Leaving");
+    scene("Staying");
+    world.Destroy(leaving);
+    world.Step(1 / 60.0f);
+    EXPECT_EQ(audio.CallsOf(Kind::PlayMusic, "tune").size(), 1u);
+    EXPECT_EQ(audio.CallsOf(Kind::PlayEffect, "se_a").size(), 1u);
+    audio.ClearCalls();
+  }
+  EXPECT_TRUE(audio.CallsOf(Kind::PlayMusic).empty());
+  EXPECT_TRUE(audio.CallsOf(Kind::PlayEffect).empty());
+}
+
 TEST(AudioSourceNoDevice, EverythingIsANoOp) {
   nw::World world;
   auto* s = world.CreateObject("S")->AddComponent<nw::AudioSource>();
@@ -234,6 +275,35 @@ TEST(AudioDevice, WithoutASoundCardTheWindowedGameRunsSilent) {
   EXPECT_TRUE(log.Contains("the game runs silent"));
   EXPECT_NE(silent->PlayEffect("se_a", 1), 0u);
   EXPECT_EQ(silent->PlayEffect("nope", 1), 0u);
+  if (before) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+}
+
+// The window opens its device on a worker; whether or not the worker was started, the first use
+// waits for it, and without a card the game gets the silent device and the one log line (written
+// on the calling thread).
+TEST(AudioDevice, TheWindowsDeviceOpensOnAWorkerAndFallsBackToSilence) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
+  audiotest::SoundDir sounds;
+  for (bool started : {true, false}) {
+    SCOPED_TRACE(started ? "started on a worker" : "opened by its first use");
+    nw::LogCapture log;
+    nw::OpeningAudio audio(sounds.str());
+    if (started) audio.StartOpening();
+    nw::SoundId music = audio.PlayMusic("tune", true, 0.5f);
+    EXPECT_NE(music, 0u);
+    EXPECT_EQ(audio.musicId(), music);
+    EXPECT_EQ(audio.musicClip(), "tune");
+    EXPECT_EQ(audio.PlayEffect("nope", 1), 0u);
+    EXPECT_NE(dynamic_cast<nw::NullAudio*>(&audio.device()), nullptr);
+    EXPECT_EQ(log.lines().size(), 2u) << "the silent device and the unknown clip";
+    EXPECT_TRUE(log.Contains("the game runs silent"));
+  }
   if (before) {
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   } else {

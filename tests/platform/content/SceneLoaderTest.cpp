@@ -2,11 +2,14 @@
 // files set every field and resolve every reference.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/CoreTestSupport.h"
+#include "platform/TempSaveDir.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
@@ -329,6 +332,49 @@ TEST(SceneLoader, ChildOfARectangleKeepsItsPositionAsItsAnchoredPosition) {
   EXPECT_EQ(boy->transform().anchoredPosition(), nw::Vec2(24, -3));
   EXPECT_EQ(boy->transform().localPosition(), nw::Vec3(24, -3, 0));
   EXPECT_EQ(boy->Find("Defo")->transform().localPosition(), nw::Vec3(0, 2, 0));
+}
+
+// The window parses every scene and prefab on a worker ahead of need. What loads from that is what
+// loads without it: the same objects, the same errors with the same lines, whether the worker has
+// finished a file, is on it, or has not come to it yet.
+TEST(SceneLoader, FilesParsedAheadLoadAsTheyDoWithout) {
+  nwtest::TempSaveDir dir;
+  auto write = [&](const std::string& file, const std::string& text) {
+    std::filesystem::create_directories((dir.path() / file).parent_path());
+    std::ofstream(dir.path() / file) << text;
+  };
+  write("scenes/Good.yaml", R"(objects:
+  - name: Room
+    children:
+      - {name: Shelf, prefab: "Parts/Shelf"}
+      - {name: Lamp}
+)");
+  write("scenes/Broken.yaml", "objects:\n  - name: A\n    children: [\n");
+  write("scenes/Missing.yaml", "objects:\n  - {name: B, prefab: \"Parts/Nowhere\"}\n");
+  write("prefabs/Parts/Shelf.yaml", "object:\n  name: Shelf\n  children: [{name: Book}]\n");
+  auto names = [](const nw::GameObject& go, auto& self) -> std::string {
+    std::string out = go.name + "(";
+    for (const auto& c : go.children()) out += self(*c, self);
+    return out + ")";
+  };
+  auto play = [&](bool ahead) {
+    nw::World world;
+    world.resources().SetContentDir(dir.str());
+    if (ahead) world.resources().ParseAhead();
+    nw::LogCapture log;
+    std::string seen;
+    for (const char* scene : {"Broken", "Good", "Missing", "Good"}) {
+      seen += std::string(scene) + (world.LoadSceneNow(scene) ? " loaded: " : " refused: ");
+      for (const auto& r : world.roots()) seen += names(*r, names);
+      seen += "\n";
+    }
+    for (const std::string& line : log.lines()) seen += line + "\n";
+    return seen;
+  };
+  const std::string without = play(false);
+  EXPECT_NE(without.find("Good loaded: Room(Shelf(Book())Lamp())"), std::string::npos) << without;
+  EXPECT_NE(without.find("Broken.yaml:4"), std::string::npos) << without;
+  for (int run = 0; run < 20; ++run) ASSERT_EQ(play(true), without) << "run " << run;
 }
 
 }  // namespace
