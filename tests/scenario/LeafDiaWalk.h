@@ -5,6 +5,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,12 +14,31 @@
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "game/Game_BagItem.h"
+#include "platform/App.h"
 #include "platform/Driver.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
 
 namespace walk {
+
+// The driver of a walk on its own save folder; NW_SHOT_SIZE=375x667 plays on that screen (points).
+inline nw::DriverOptions WalkOptions(const std::string& saveDir) {
+  nw::DriverOptions options{.saveDir = saveDir};
+  if (const char* size = std::getenv("NW_SHOT_SIZE"))
+    std::sscanf(size, "%dx%d", &options.width, &options.height);
+  return options;
+}
+
+// With NW_SHOT_DIR set, each step's screen is written there as <name>.png, to look at.
+inline std::function<void(const std::string&)> ShotsToEnvDir(nw::Driver& d) {
+  return [&d](const std::string& name) {
+    const char* out = std::getenv("NW_SHOT_DIR");
+    if (out && *out)
+      nw::CaptureScreen(d.world(), d.world().screenWidth(), d.world().screenHeight(),
+                        std::string(out) + "/" + name + ".png");
+  };
+}
 
 // A player's hands on the game scene: waits until a thing can be tapped and taps it, reads the
 // remarks, takes items from the get-item popup and picks them in the bag.

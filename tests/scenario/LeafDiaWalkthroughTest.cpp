@@ -3,14 +3,12 @@
 // Clover room the desk drawer's twelve switches and the Dog key.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "core/Names.h"
 #include "game/GameSceneSupport.h"
-#include "platform/App.h"
 #include "platform/Driver.h"
 #include "platform/TempSaveDir.h"
 #include "rooms/RoomTestSupport.h"
@@ -20,7 +18,7 @@ namespace {
 
 TEST(LeafDiaWalkthrough, FromTheLeafDoorToTheDogKey) {
   nwtest::TempSaveDir dir;
-  nw::Driver d(nw::DriverOptions{.saveDir = dir.str()});
+  nw::Driver d(walk::WalkOptions(dir.str()));
   nwtest::ResetGameStatics();
   ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d));
   for (const auto& f : nwtest::kFlagsAfterSun) M_Data::instance->Save_Story_UnLock(f);
@@ -30,13 +28,7 @@ TEST(LeafDiaWalkthrough, FromTheLeafDoorToTheDogKey) {
   M_Data::instance->Save_BagItem(0, "Key_Leaf");
   ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d));
 
-  // NW_SHOT_DIR set: the screen at each step is written there, to look at.
-  walk::Player p(d, [&](const std::string& name) {
-    const char* out = std::getenv("NW_SHOT_DIR");
-    if (out && *out)
-      nw::CaptureScreen(d.world(), d.world().screenWidth(), d.world().screenHeight(),
-                        std::string(out) + "/" + name + ".png");
-  });
+  walk::Player p(d, walk::ShotsToEnvDir(d));
   walk::PlayLeafRoom(p);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(p.Has("Key_Dia"));

@@ -4,7 +4,9 @@
 // computer's login and desktop, the weather buttons, the record drawer with the Sun key and the
 // two empty batteries), the Sun room up to the Leaf key behind the large picture, and on through
 // the Leaf and Dia rooms and the Clover desk's switches to the Dog key, and the Dog room to the
-// ladder pulled down to the roof room. The story flags and the bag are checked after each step.
+// ladder pulled down to the roof room, and up there to the floor plan that uncovers the basement,
+// with the dog food fed in the Sun room for the card key. The story flags and the bag are checked
+// after each step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,6 +32,7 @@
 #include "scenario/DogWalk.h"
 #include "scenario/FirstStretchPlay.h"
 #include "scenario/LeafDiaWalk.h"
+#include "scenario/RoofWalk.h"
 
 namespace {
 
@@ -213,7 +216,9 @@ class Walkthrough : public testing::Test {
     EXPECT_TRUE(Story("PicLUnLock"));
     d().Advance(1.2);
     Shot("46_picture_solved");
-    CloseCloseUp();
+    // Solved, the close-up closes by itself and the room shows the key.
+    ASSERT_TRUE(d().RunUntil([&] { return !d().IsActive(kLook); }, 3));
+    d().Advance(0.5);
     Shot("47_leaf_key");
     TapWhenReady(sun + "/btn_ObjZoom_B/Key_Leaf");
     TakeTheItem("Key_Leaf");
@@ -467,6 +472,16 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   EXPECT_TRUE(Story("InuUnLock"));
   EXPECT_TRUE(Story("LadderUnLock"));
   EXPECT_EQ(Bag(), (std::vector<std::string>{"null", "null", "null", "null", "null"}));
+  if (HasFatalFailure()) return;
+
+  // Up the ladder to the roof: the dog food, the paper unfolded, the floor plan that uncovers the
+  // basement; the dog food fed in the Sun room for the card key.
+  walk::PlayRoofFirstVisit(p);
+  EXPECT_TRUE(Story("CryptUnLock"));
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"Dog_Food", "PaperOpen", "null", "null", "null"}));
+  if (HasFatalFailure()) return;
+  walk::PlayDogFood(p);
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Card", "PaperOpen", "null", "null", "null"}));
 }
 
 }  // namespace

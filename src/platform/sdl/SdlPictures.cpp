@@ -14,7 +14,9 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
+#include "platform/services/BuildFolders.h"
 #include "platform/services/Log.h"
 
 namespace nw {
@@ -64,6 +66,13 @@ bool ParseLength(const std::string& v, float& out) {
   if (!unit.empty() && unit != "px") return false;
   out = f;
   return true;
+}
+
+// The pixels of a picture of natural size `size` rasterised `bucket` pixels on its longer side.
+std::pair<int, int> RasterSize(Vec2 size, int bucket) {
+  const float s = static_cast<float>(bucket) / std::max(size.x, size.y);
+  return {std::max(1, static_cast<int>(std::ceil(size.x * s - 1e-3f))),
+          std::max(1, static_cast<int>(std::ceil(size.y * s - 1e-3f)))};
 }
 
 SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
@@ -234,17 +243,7 @@ int RasterBucket(float px) {
 }
 
 std::string DefaultIconDir() {
-  if (const char* e = std::getenv("NW_ICON_DIR"); e && *e) return e;
-#ifdef NW_BUILD_DIR
-  return std::string(NW_BUILD_DIR) + "/icons";
-#else
-  std::string dir;
-  if (char* base = SDL_GetBasePath()) {
-    dir = base;
-    SDL_free(base);
-  }
-  return dir + "icons";
-#endif
+  return BuildFolder("NW_ICON_DIR", "icons");
 }
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string contentDir, std::string iconDir,
@@ -388,9 +387,7 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
   }
   // Never sharper than the screen can show: a picture drawn past the screen's edges is only
   // partly seen.
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const int screenSide = std::max(outW, outH) * 5 / 4;
+  const int screenSide = screenLonger_ * 5 / 4;
   float longer = std::max(p.size.x, p.size.y);
   int bucket = std::min({RasterBucket(longer * scale), kMaxSide,
                          screenSide > 0 ? RasterBucket(static_cast<float>(screenSide)) : kMaxSide});
@@ -424,17 +421,13 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
 }
 
 void PictureCache::Ask(const std::string& name, Picture& p, int bucket) {
-  float s = bucket / std::max(p.size.x, p.size.y);
-  int w = std::max(1, static_cast<int>(std::ceil(p.size.x * s - 1e-3f)));
-  int h = std::max(1, static_cast<int>(std::ceil(p.size.y * s - 1e-3f)));
+  const auto [w, h] = RasterSize(p.size, bucket);
   p.pending.push_back(bucket);
   workers_->Push({name, bucket, w, h, p.svgText});
 }
 
 SDL_Texture* PictureCache::Rasterise(const std::string& name, Picture& p, int bucket, long frame) {
-  float s = bucket / std::max(p.size.x, p.size.y);
-  int w = std::max(1, static_cast<int>(std::ceil(p.size.x * s - 1e-3f)));
-  int h = std::max(1, static_cast<int>(std::ceil(p.size.y * s - 1e-3f)));
+  const auto [w, h] = RasterSize(p.size, bucket);
   SDL_Surface* surface = RasteriseSvg(*p.svgText, w, h);
   if (!surface) {
     LogWarning("picture cannot be rasterised: \"" + name + "\": " + SDL_GetError());

@@ -65,6 +65,9 @@ class PictureCache {
   int Upload(long frame);
   // Waits until every background rasterisation asked for so far has been taken up (tests).
   void Settle(long frame);
+  // The longer side of the output in pixels, read by the renderer once a frame: no picture is
+  // rasterised much sharper than that.
+  void SetScreenLonger(int px) { screenLonger_ = px; }
   // Bytes held in picture textures.
   size_t TextureBytes() const { return textureBytes_; }
   void SetTextureBudget(size_t bytes) { budget_ = bytes; }
@@ -113,6 +116,7 @@ class PictureCache {
   bool standIns_ = true;
   std::unique_ptr<Workers> workers_;
   size_t textureBytes_ = 0;
+  int screenLonger_ = 0;
   size_t budget_;
 };
 
