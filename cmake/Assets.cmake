@@ -52,8 +52,8 @@ function(nw_assets_attach)
 endfunction()
 cmake_language(DEFER CALL nw_assets_attach)
 
-# The renderer looks for the icons in this build tree.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/sdl/SdlPictures.cpp
+# The game looks for the icons and the rendered sounds in this build tree.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/services/BuildFolders.cpp
                             PROPERTIES COMPILE_DEFINITIONS NW_BUILD_DIR="${CMAKE_BINARY_DIR}")
 
 # The browser build synthesises each clip when it is first played, which keeps its download small.
@@ -79,5 +79,3 @@ add_custom_command(
   COMMENT "Rendering the game's sound"
   VERBATIM)
 add_custom_target(nw_sound ALL DEPENDS ${NW_SOUND_STAMP})
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/audio/SdlAudio.cpp
-                            PROPERTIES COMPILE_DEFINITIONS NW_BUILD_DIR="${CMAKE_BINARY_DIR}")

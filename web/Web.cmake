@@ -26,7 +26,7 @@ set(NW_LAYER_SKIP_engine platform/services/Http.cpp)
 
 # The game is linked as nookwell.js + nookwell.wasm; web/build.sh packs the content and the page.
 function(nw_web_link)
-  set(exports _main _nw_web_locate _nw_web_saved _nw_web_time)
+  set(exports _main _nw_web_locate _nw_web_saved _nw_web_time _nw_web_render_stats)
   # SDL calls the JavaScript functions of web/sdl-js-functions.json: they must be in the program.
   list(JOIN exports "," exported)
   target_link_options(

@@ -15,12 +15,27 @@ Module.preRun.push(function() {
   ENV.NW_SOUND_DIR = '/sound';  // none: each clip is synthesised when first played
   ENV.XDG_DATA_HOME = '/data';
   FS.mkdirTree(NW_SAVES);
-  FS.mount(IDBFS, {}, NW_SAVES);
   addRunDependency('nw-saves');
-  FS.syncfs(true, function(err) {
-    if (err) console.error('saves: cannot read the kept saves: ' + err);
-    Module.nwKept = nwSaveFiles();
-    removeRunDependency('nw-saves');
+  function readSaves() {
+    FS.mount(IDBFS, {}, NW_SAVES);
+    FS.syncfs(true, function(err) {
+      if (err) console.error('saves: cannot read the kept saves: ' + err);
+      Module.nwKept = nwSaveFiles();
+      removeRunDependency('nw-saves');
+    });
+  }
+  // Two tabs of the game would each write their own saves over the other's: a tab plays only
+  // while it holds the saves' lock. One that waits for it says so, and starts once the other tab
+  // has closed (a reloaded tab gets the lock as soon as its old page is gone). Browsers give
+  // locks only to secure pages (https, localhost).
+  if (!navigator.locks) return readSaves();
+  var waiting = setTimeout(function() {
+    if (Module.nwWaitingForOtherTab) Module.nwWaitingForOtherTab();
+  }, 2000);
+  navigator.locks.request('nookwell-saves', function() {
+    clearTimeout(waiting);
+    readSaves();
+    return new Promise(function() {});  // held while the page lives
   });
 });
 

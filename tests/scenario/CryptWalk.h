@@ -1,10 +1,11 @@
-// The crypt played as a player plays it, only by taps and drags on the screen: from the moment the
-// roof's floor plan has been read and closed (the crypt's reveal under way) to the treasure key
-// from the number box. On the way: the window key and the dog food by the crypt's way in, the
-// dog food in the Sun room's food case and the card key it brings, the heart door, the milk
-// poured there too, the empty bottle turned round (its number, seen from behind, reads KWDU),
-// the glass case, the three lights' colour cycles, the unfolded paper laid on the picture, and
-// the number box (8-0-7). The roof's walk goes on from here with the window and the treasure box.
+// The crypt played as a player plays it, only by taps and drags on the screen: from the roof's
+// floor plan read and closed (the crypt's reveal under way or done) and the card key in the bag
+// (the roof's dog food fed in the Sun room), to the treasure key from the number box. On the
+// way: the window key by the crypt's way in, the heart door, the milk poured in the Sun room's
+// food case, the empty bottle looked at (its print and the far side's, seen through the glass,
+// read KWDU), the glass case, the three lights' colour cycles, the unfolded paper laid on the
+// picture, and the number box (8-0-7). The roof's walk goes on from here with the window key and
+// the treasure key: the window and the treasure box.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -33,65 +34,51 @@ inline void IntoCryptFurniture(Player& p, const std::string& furniture) {
   p.TapWhenReady(kCrypt + "/" + furniture);
 }
 
-// The Sun room's food case with `item` used on it, the close-up closed, and the eating scene it
-// brings played to its end.
-inline void FeedInTheSunRoom(Player& p, const std::string& item, bool takeTheCard) {
-  const std::string caseView = std::string(Player::kLook) + "/Sun_FoodCase/Case";
+// The milk poured into the Sun room's food case, the close-up closed, and the dogs' drinking
+// scene played to its end.
+inline void PourTheMilk(Player& p) {
   p.ToHouse();
   p.TapWhenReady(kSun);
   p.TapWhenReady(kSun + "/btn_ObjZoom_E");
   p.TapWhenReady(kSun + "/btn_ObjZoom_E/Case");
-  p.SelectInBag(item);
-  p.TapWhenReady(caseView);
-  if (takeTheCard) {
-    EXPECT_EQ(p.ReadWords(),
-              (std::vector<std::string>{"？", "ドックフードと一緒に\nなにか出てきた"}));
-    p.Shot("91_sun_card_key");
-    p.TapWhenReady(caseView + "/Key");
-    p.TakeTheItem("Key_Card");
-  }
+  p.SelectInBag("Milk_A");
+  p.TapWhenReady(std::string(Player::kLook) + "/Sun_FoodCase/Case");
+  EXPECT_TRUE(p.Story("MilkUnLock"));
   p.CloseCloseUp();
-  // The dogs eat; the input comes back when they are done.
-  p.d().Advance(1);
-  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 30));
+  ASSERT_TRUE(p.d().RunUntil([&] { return p.Story("MilkEat"); }, 30));
+  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 5));
 }
 
 inline void PlayCrypt(Player& p) {
-  // The reveal: the view comes down to the crypt, its darkness fades.
+  // The reveal (if it is still playing): the view comes down to the crypt, its darkness fades.
   ASSERT_TRUE(p.d().RunUntil([&] { return p.Story("CryptUnLock"); }, 5));
   p.Shot("90_crypt_reveal");
   ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive(kCryptGroup + "/Mask"); }, 5));
-  p.d().Advance(0.5);
+  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 5));
+  p.ToHouse();
+  DragToCrypt(p);
+  if (testing::Test::HasFatalFailure()) return;
   p.TapWhenReady(kCrypt);
   EXPECT_FALSE(p.ReadWords(8).empty()) << "the boy's first remark in the crypt";
   p.d().Advance(1);
   p.Shot("91_crypt_room");
 
-  // By the way in: the roof window's key on its hook, a sack of dog food on the floor.
+  // By the way in: the roof window's key on its hook.
   p.TapWhenReady(kCrypt + "/btn_ObjZoom_G");
   p.TapWhenReady(kCrypt + "/btn_ObjZoom_G/Key_Mado");
   p.TakeTheItem("Key_Mado");
-  p.TapWhenReady(kCrypt + "/btn_ObjZoom_G/Dog_Food");
-  p.TakeTheItem("Dog_Food");
   p.Back();
 
-  // The heart door wants a card.
+  // The heart door wants a card; the card key from the food case opens it, and behind it lies
+  // the inner crypt.
   p.TapWhenReady(kCrypt + "/btn_ObjZoom_E");
   p.TapWhenReady(kCrypt + "/btn_ObjZoom_E/HeartDoor");
   EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"この扉はカードが必要みたい"});
   p.Shot("92_crypt_heart_door");
-
-  // The dog food in the Sun room's case brings out the card key.
-  FeedInTheSunRoom(p, "Dog_Food", true);
-  if (testing::Test::HasFatalFailure()) return;
-  EXPECT_TRUE(p.Story("GetCardKey"));
-
-  // The card opens the heart door; behind it, the inner crypt.
-  IntoCryptFurniture(p, "btn_ObjZoom_E");
-  if (testing::Test::HasFatalFailure()) return;
   p.SelectInBag("Key_Card");
   p.TapWhenReady(kCrypt + "/btn_ObjZoom_E/HeartDoor");
   EXPECT_TRUE(p.Story("DoorHeartOpen"));
+  EXPECT_FALSE(p.Has("Key_Card"));
   p.d().Advance(1);
   p.Back();
   p.Shot("93_crypt_inner");
@@ -113,9 +100,8 @@ inline void PlayCrypt(Player& p) {
   p.CloseCloseUp();
 
   // Poured into the dogs' bowl, it leaves the empty bottle.
-  FeedInTheSunRoom(p, "Milk_A", false);
+  PourTheMilk(p);
   if (testing::Test::HasFatalFailure()) return;
-  EXPECT_TRUE(p.Story("MilkUnLock"));
   EXPECT_TRUE(p.Has("Milk_B"));
 
   // The empty bottle, looked at in the bag and turned round: the far side's print shows through

@@ -1,11 +1,13 @@
 // The crypt played through by taps and drags only, on a phone of 375x667 points, from a save as
-// the roof's floor plan leaves it (the unfolded paper in the bag) and the plan just closed: to
-// the treasure key from the number box, with the window key still in the bag for the roof.
+// the roof leaves it (its floor plan just closed, the card key from the dog food and the unfolded
+// paper in the bag): to the treasure key from the number box, with the window key still in the
+// bag for the roof.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/Names.h"
 #include "game/GameSceneSupport.h"
@@ -29,7 +31,10 @@ TEST(CryptWalkthrough, FromTheFloorPlanToTheTreasureKey) {
            "StoryFirst", "RoomClover", "RoomSun", "RoomLeaf", "RoomDia", "RoomDog", "RoomYane",
            "YaneMap", "DiaryReedA", "DiaryReedB"})
     M_Data::instance->Save_Speak_UnLock(s);
-  M_Data::instance->Save_BagItem(0, "PaperOpen");
+  for (names::Story f : std::initializer_list<names::Story>{"FoodUnLock", "GetCardKey", "FoodEat"})
+    M_Data::instance->Save_Story_UnLock(f);
+  M_Data::instance->Save_BagItem(0, "Key_Card");
+  M_Data::instance->Save_BagItem(1, "PaperOpen");
   ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d));
   // The floor plan's second remark, then its close-up closing, as the roof room plays them.
   M_Data::instance->Save_Story_UnLock("ViewMap");
@@ -49,6 +54,9 @@ TEST(CryptWalkthrough, FromTheFloorPlanToTheTreasureKey) {
   EXPECT_TRUE(p.Has("Key_Takara"));
   EXPECT_TRUE(p.Has("Key_Mado"));
   EXPECT_FALSE(p.Has("PaperOpen"));
+  // The empty bottle stays: the bag keeps what the player was given back.
+  EXPECT_EQ(p.Bag(),
+            (std::vector<std::string>{"Milk_B", "Key_Takara", "Key_Mado", "null", "null"}));
   nwtest::ResetGameStatics();
 }
 

@@ -121,8 +121,13 @@ class Game {
 }
 
 async function play(game, commands, file) {
+  const trace = process.env.NW_WEB_TEST_TRACE === '1';
   for (const c of commands) {
     const where = `${path.basename(file)}:${c.line}`;
+    if (trace) {
+      const stats = await game.page.evaluate(() => Module.ccall('nw_web_render_stats', 'string', [], []));
+      console.log(`${where} ${c.word} ${c.path || c.file || ''} (game ${(await game.time()).toFixed(1)} s, ${stats})`);
+    }
     if (c.word === 'wait') await game.waitGame(c.seconds);
     else if (c.word === 'waitfor') {
       if (!(await game.waitFor(c.path, c.seconds))) return fail(`${where}: '${c.path}' was not ready within ${c.seconds} s`);
@@ -195,6 +200,25 @@ try {
   console.log('story flags: ' + Object.keys(flags).filter((k) => flags[k]).join(' '));
   console.log('bag: ' + JSON.stringify(bag));
   for (const f of kFlags) if (!flags[f]) fail(`story flag ${f} is not set after the script`);
+  const soundErrors = logs.filter((l) => /sound: cannot/.test(l));
+  if (soundErrors.length) fail('sound: ' + soundErrors.join('; '));
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  if ((await audio()) !== 'running') fail(`the taps did not start the sound (${await audio()})`);
+
+  // Another tab in front: the game stops, and its sound with it; back in front, both go on.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(500);
+  const hiddenAt = await game.time();
+  await sleep(2000);
+  const hidden = {time: (await game.time()) - hiddenAt, sound: await audio(), state: await page.evaluate(() => document.visibilityState)};
+  await page.bringToFront();
+  await other.close();
+  await game.waitGame(0.5);
+  console.log(`hidden tab: ${hidden.state}, game time moved ${hidden.time.toFixed(2)} s, sound ${hidden.sound}; shown: sound ${await audio()}`);
+  if (hidden.state !== 'hidden') console.log('(this browser keeps a tab behind another visible: not checked)');
+  else if (hidden.time > 0.05 || hidden.sound !== 'suspended') fail('the game went on while its tab was hidden');
+  if ((await audio()) !== 'running') fail('the sound did not come back with the tab');
 
   // A reload, as when the phone has killed the tab: everything saved is back.
   await kept(page);

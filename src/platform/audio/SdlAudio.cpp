@@ -4,8 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <cstdlib>
 
+#include "platform/services/BuildFolders.h"
 #include "platform/services/Log.h"
 
 namespace nw {
@@ -16,22 +16,6 @@ constexpr int kChannels = 24;  // effects that can sound at once
 int MixerVolume(float v) {
   return static_cast<int>(std::lround(ClampVolume(v) * MIX_MAX_VOLUME));
 }
-// Where the build put the rendered clips: $NW_SOUND_DIR, else the build tree's sound/, else
-// sound/ beside the executable.
-std::string RenderedSoundDir() {
-  if (const char* e = std::getenv("NW_SOUND_DIR"); e && *e) return e;
-#ifdef NW_BUILD_DIR
-  return std::string(NW_BUILD_DIR) + "/sound";
-#else
-  std::string dir;
-  if (char* base = SDL_GetBasePath()) {
-    dir = base;
-    SDL_free(base);
-  }
-  return dir + "sound";
-#endif
-}
-
 std::filesystem::file_time_type NewestFile(const std::string& dir) {
   // The file clock's zero is not its earliest time (it lies in the future with GCC).
   auto newest = std::filesystem::file_time_type::min();
@@ -58,7 +42,9 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const std::string& soundDir, std::strin
 }
 
 SdlAudio::SdlAudio(const std::string& soundDir)
-    : catalog_(soundDir), renderedDir_(RenderedSoundDir()), definitions_(NewestFile(soundDir)) {
+    : catalog_(soundDir),
+      renderedDir_(BuildFolder("NW_SOUND_DIR", "sound")),
+      definitions_(NewestFile(soundDir)) {
   Mix_AllocateChannels(kChannels);
   channelIds_.assign(kChannels, 0);
 }

@@ -30,7 +30,8 @@ constexpr Color kBars = Color::Bytes(8, 8, 12);
 constexpr float kMaxDelta = 0.1f;  // a stalled frame does not make the game jump
 constexpr float kCanvasWidth = 375;
 constexpr Uint32 kFrameMs = 16;  // pacing when the renderer does not wait for the display
-constexpr float kScriptStep = 1.0f / 60.0f;  // a script plays on fixed frames, the same each run
+constexpr float kScriptStep = 1.0f / 60.0f;    // a script plays on fixed frames, the same each run
+constexpr size_t kCaptureBudget = 128u << 20;  // picture textures a headless capture keeps
 
 // The running window, while there is one: where a screenshot request goes.
 struct WindowState {
@@ -187,7 +188,10 @@ struct WindowLoop::State {
 WindowLoop::WindowLoop(App& app, SDL_Window* window, SDL_Renderer* sdl, bool background)
     : state_(std::make_unique<State>(app, window, sdl)) {
   state_->background = background;
-  if (background) state_->renderer.RasteriseInBackground();
+  if (background) {
+    state_->renderer.RasteriseInBackground();
+    state_->renderer.KeepFrames();
+  }
   app.world().SetRenderer(&state_->renderer);
   state_->shown.renderer = sdl;
   g_window = &state_->shown;
@@ -209,6 +213,14 @@ void WindowLoop::RestartClock() {
 
 const PointerRouter& WindowLoop::pointer() const {
   return state_->pointer;
+}
+
+const RenderStats& WindowLoop::stats() const {
+  return state_->renderer.stats();
+}
+
+size_t WindowLoop::pictureBytes() const {
+  return state_->renderer.pictures().TextureBytes();
 }
 
 bool WindowLoop::Frame() {
@@ -237,6 +249,7 @@ bool WindowLoop::Frame() {
   if (!open) return false;
   if (s.shown.area.w != world.screenWidth() || s.shown.area.h != world.screenHeight()) {
     world.SetScreenSize(s.shown.area.w, s.shown.area.h);
+    s.renderer.pictures().FitBudgetToScreen(s.shown.area.w, s.shown.area.h);
     redraw = true;
   }
   s.renderer.SetViewport(s.shown.area, kBars);
@@ -255,10 +268,15 @@ bool WindowLoop::Frame() {
   }
   // The frame is written down first; only a frame that differs from the one on the screen
   // is drawn and shown. A script may read the screen after any frame, so it draws them all.
+  // A frame where only some pictures moved redraws just their area.
   RenderWorld(world, s.recorder);
-  redraw = s.renderer.TakeUpPictures() || redraw || !s.recorder.LooksAsShown() || scripted ||
-           !s.shown.pendingShot.empty();
-  if (redraw) s.recorder.Replay();
+  const bool whole =
+      s.renderer.TakeUpPictures() || redraw || scripted || !s.shown.pendingShot.empty();
+  redraw = whole || !s.recorder.LooksAsShown();
+  if (whole)
+    s.recorder.Replay();
+  else if (redraw)
+    s.recorder.ReplayChanges();
   if (scripted) {
     s.script->Frame(world, s.scriptPort);
     if (s.script->quitAsked()) app.Quit();
@@ -340,6 +358,9 @@ struct ScreenCapture::Canvas {
     renderer = std::make_unique<SdlRenderer>(sdl, contentDir, DefaultIconDir());
     renderer->SetUnitScale(static_cast<float>(w) / kCanvasWidth);
     renderer->DrawOneFrame();
+    // Shots come many frames apart, so the least recently drawn pictures would be the ones the
+    // next shot needs: the cache keeps what a whole screen of a room shows at twice the points.
+    renderer->pictures().SetTextureBudget(kCaptureBudget);
   }
   ~Canvas() {
     renderer.reset();

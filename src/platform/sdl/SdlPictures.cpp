@@ -14,7 +14,9 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
+#include "platform/services/BuildFolders.h"
 #include "platform/services/Log.h"
 
 namespace nw {
@@ -27,8 +29,12 @@ constexpr int kRastersPerPicture = 3;
 constexpr long kUnusedFrames = 600;  // about ten seconds
 constexpr int kQuickSide = 128;      // a first sight's raster while the sharp one is made
 constexpr int kWorkers = 2;
+#ifdef __EMSCRIPTEN__
+constexpr double kMainThreadMsPerFrame = 6;  // the browser's rasterisations, see Workers
+#endif
 constexpr size_t kUploadBytesPerFrame = 8u << 20;  // textures taken up in one frame
 constexpr size_t kDefaultBudget = 64u << 20;       // picture textures kept, in bytes
+constexpr size_t kScreensKept = 32;                // screens' worth of pictures, on a large screen
 constexpr const char* kIconPrefix = "icon:";
 
 bool SafeName(const std::string& n) {
@@ -62,6 +68,13 @@ bool ParseLength(const std::string& v, float& out) {
   return true;
 }
 
+// The pixels of a picture of natural size `size` rasterised `bucket` pixels on its longer side.
+std::pair<int, int> RasterSize(Vec2 size, int bucket) {
+  const float s = static_cast<float>(bucket) / std::max(size.x, size.y);
+  return {std::max(1, static_cast<int>(std::ceil(size.x * s - 1e-3f))),
+          std::max(1, static_cast<int>(std::ceil(size.y * s - 1e-3f)))};
+}
+
 SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
@@ -88,7 +101,9 @@ class PictureCache::Workers {
   };
 
   Workers() {
+#ifndef __EMSCRIPTEN__
     for (int i = 0; i < kWorkers; ++i) threads_.emplace_back([this] { Run(); });
+#endif
   }
   ~Workers() {
     {
@@ -108,6 +123,9 @@ class PictureCache::Workers {
   }
   // The finished results, oldest first, up to `maxBytes` of pixels (at least one).
   std::vector<Done> Take(size_t maxBytes) {
+#ifdef __EMSCRIPTEN__
+    RunHere(kMainThreadMsPerFrame);
+#endif
     std::lock_guard lock(mutex_);
     std::vector<Done> out;
     size_t bytes = 0;
@@ -120,11 +138,15 @@ class PictureCache::Workers {
     return out;
   }
   void WaitIdle() {
+#ifdef __EMSCRIPTEN__
+    RunHere(-1);
+#endif
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
   }
 
  private:
+#ifndef __EMSCRIPTEN__
   void Run() {
     for (;;) {
       Job job;
@@ -145,6 +167,21 @@ class PictureCache::Workers {
       idle_.notify_all();
     }
   }
+#else
+  // The browser build has no threads: the queued rasterisations run here, on the main thread,
+  // for a few milliseconds a frame while stand-ins are drawn (all of them for a negative budget).
+  void RunHere(double budgetMs) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (!jobs_.empty()) {
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      done_.push_back({std::move(job.name), job.bucket, RasteriseSvg(*job.svg, job.w, job.h)});
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs;
+      if (budgetMs >= 0 && spent >= budgetMs) break;
+    }
+  }
+#endif
 
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
@@ -206,17 +243,7 @@ int RasterBucket(float px) {
 }
 
 std::string DefaultIconDir() {
-  if (const char* e = std::getenv("NW_ICON_DIR"); e && *e) return e;
-#ifdef NW_BUILD_DIR
-  return std::string(NW_BUILD_DIR) + "/icons";
-#else
-  std::string dir;
-  if (char* base = SDL_GetBasePath()) {
-    dir = base;
-    SDL_free(base);
-  }
-  return dir + "icons";
-#endif
+  return BuildFolder("NW_ICON_DIR", "icons");
 }
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string contentDir, std::string iconDir,
@@ -360,9 +387,7 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
   }
   // Never sharper than the screen can show: a picture drawn past the screen's edges is only
   // partly seen.
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const int screenSide = std::max(outW, outH) * 5 / 4;
+  const int screenSide = screenLonger_ * 5 / 4;
   float longer = std::max(p.size.x, p.size.y);
   int bucket = std::min({RasterBucket(longer * scale), kMaxSide,
                          screenSide > 0 ? RasterBucket(static_cast<float>(screenSide)) : kMaxSide});
@@ -396,17 +421,13 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
 }
 
 void PictureCache::Ask(const std::string& name, Picture& p, int bucket) {
-  float s = bucket / std::max(p.size.x, p.size.y);
-  int w = std::max(1, static_cast<int>(std::ceil(p.size.x * s - 1e-3f)));
-  int h = std::max(1, static_cast<int>(std::ceil(p.size.y * s - 1e-3f)));
+  const auto [w, h] = RasterSize(p.size, bucket);
   p.pending.push_back(bucket);
   workers_->Push({name, bucket, w, h, p.svgText});
 }
 
 SDL_Texture* PictureCache::Rasterise(const std::string& name, Picture& p, int bucket, long frame) {
-  float s = bucket / std::max(p.size.x, p.size.y);
-  int w = std::max(1, static_cast<int>(std::ceil(p.size.x * s - 1e-3f)));
-  int h = std::max(1, static_cast<int>(std::ceil(p.size.y * s - 1e-3f)));
+  const auto [w, h] = RasterSize(p.size, bucket);
   SDL_Surface* surface = RasteriseSvg(*p.svgText, w, h);
   if (!surface) {
     LogWarning("picture cannot be rasterised: \"" + name + "\": " + SDL_GetError());
@@ -450,6 +471,12 @@ void PictureCache::Forget(Picture& p) {
     textureBytes_ -= r.bytes;
   }
   p = Picture{};
+}
+
+void PictureCache::FitBudgetToScreen(int w, int h) {
+  const size_t screen =
+      static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4;
+  budget_ = std::max(kDefaultBudget, kScreensKept * screen);
 }
 
 // Over the budget, the least recently drawn SVG textures go (never one drawn this frame, and

@@ -65,9 +65,17 @@ class PictureCache {
   int Upload(long frame);
   // Waits until every background rasterisation asked for so far has been taken up (tests).
   void Settle(long frame);
+  // The longer side of the output in pixels, read by the renderer once a frame: no picture is
+  // rasterised much sharper than that.
+  void SetScreenLonger(int px) { screenLonger_ = px; }
   // Bytes held in picture textures.
   size_t TextureBytes() const { return textureBytes_; }
   void SetTextureBudget(size_t bytes) { budget_ = bytes; }
+  size_t TextureBudget() const { return budget_; }
+  // The budget for a screen of w × h pixels: a few screens' worth of pictures, never less than
+  // the default. A phone's screen at three pixels a point needs more than the default holds for
+  // one room, and a budget smaller than a frame rasterises the same pictures again every frame.
+  void FitBudgetToScreen(int w, int h);
 
  private:
   struct Raster {
@@ -108,6 +116,7 @@ class PictureCache {
   bool standIns_ = true;
   std::unique_ptr<Workers> workers_;
   size_t textureBytes_ = 0;
+  int screenLonger_ = 0;
   size_t budget_;
 };
 

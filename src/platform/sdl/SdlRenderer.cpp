@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/services/Log.h"
+
 namespace nw {
 
 namespace {
@@ -23,9 +25,14 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentDir, std::string iconDir)
     : renderer_(renderer),
       pictures_(renderer, std::move(contentDir), std::move(iconDir), stats_),
-      text_(renderer, stats_) {}
+      text_(renderer, stats_) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+  if (screen_) SDL_DestroyTexture(screen_);
+}
 
 void SdlRenderer::SetViewport(const SDL_Rect& area, Color bars) {
   hasViewport_ = true;
@@ -33,9 +40,39 @@ void SdlRenderer::SetViewport(const SDL_Rect& area, Color bars) {
   bars_ = bars;
 }
 
+void SdlRenderer::ReadOutputSize() {
+  SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+  pictures_.SetScreenLonger(std::max(outW_, outH_));
+}
+
+bool SdlRenderer::DrawIntoScreen() {
+  const int w = outW_, h = outH_;
+  if (screen_ && (w != screenW_ || h != screenH_)) {
+    SDL_DestroyTexture(screen_);
+    screen_ = nullptr;
+  }
+  if (!screen_ && w > 0 && h > 0) {
+    screen_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!screen_) {
+      LogWarning(std::string("frames are drawn whole: no target texture (") + SDL_GetError() + ")");
+      keepFrames_ = false;
+      return false;
+    }
+    SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+    screenW_ = w;
+    screenH_ = h;
+    screenWhole_ = false;
+  }
+  return screen_ && SDL_SetRenderTarget(renderer_, screen_) == 0;
+}
+
 void SdlRenderer::BeginFrame(Color clear) {
   ++frame_;
+  ReadOutputSize();
   pictures_.Upload(frame_);
+  intoScreen_ = keepFrames_ && DrawIntoScreen();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -53,6 +90,25 @@ void SdlRenderer::BeginFrame(Color clear) {
   }
   // Plain quads take the draw blend mode.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// Pictures finished meanwhile are not taken up here: they wait for a whole frame, which the
+// window draws when any came (TakeUpPictures).
+bool SdlRenderer::BeginFrameIn(Color clear, const Rect& area) {
+  if (!keepFrames_ || !screen_ || !screenWhole_) return false;
+  ReadOutputSize();
+  if (outW_ != screenW_ || outH_ != screenH_ || !DrawIntoScreen()) return false;
+  ++frame_;
+  intoScreen_ = true;
+  if (hasViewport_) SDL_RenderSetViewport(renderer_, &viewport_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SetDrawColor(renderer_, clear);
+  const SDL_FRect fill{area.x, area.y, area.width, area.height};
+  SDL_RenderFillRectF(renderer_, &fill);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 bool SdlRenderer::ApplyClip(const Rect* clip) {
@@ -106,7 +162,12 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
       if ((v0 > v1) != mirrored) flip |= SDL_FLIP_VERTICAL;
       SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(texture, c.a);
-      SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+      SDL_Rect cutSrc = src;
+      SDL_FRect cutDst = dst;
+      if (software_ && flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3 &&
+          !CutToTarget(cutSrc, cutDst))
+        return;
+      SDL_RenderCopyExF(renderer_, texture, &cutSrc, &cutDst, angle, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
       return;
     }
@@ -117,12 +178,61 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
   SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
+bool SdlRenderer::OnTarget(const Quad& q, const Rect* clip) const {
+  const int outW = hasViewport_ ? viewport_.w : outW_, outH = hasViewport_ ? viewport_.h : outH_;
+  float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+  for (const Vec2& p : q) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  if (clip) {
+    x0 = std::max(x0, clip->x), x1 = std::min(x1, clip->x + clip->width);
+    y0 = std::max(y0, clip->y), y1 = std::min(y1, clip->y + clip->height);
+  }
+  return x1 > 0 && y1 > 0 && x0 < static_cast<float>(outW) && y0 < static_cast<float>(outH) &&
+         x1 > x0 && y1 > y0;
+}
+
+// SDL's software renderer scales a copy that reaches past the target into a scratch surface of
+// the copy's whole size first (a zoomed picture: tens of megabytes, each frame). So such a copy
+// is cut to its visible part first, on whole texels, keeping every texel where it was.
+bool SdlRenderer::CutToTarget(SDL_Rect& src, SDL_FRect& dst) const {
+  const int outW = hasViewport_ ? viewport_.w : outW_, outH = hasViewport_ ? viewport_.h : outH_;
+  float x0 = 0, y0 = 0, x1 = static_cast<float>(outW), y1 = static_cast<float>(outH);
+  if (clipOn_) {
+    x0 = std::max(x0, static_cast<float>(clip_.x));
+    y0 = std::max(y0, static_cast<float>(clip_.y));
+    x1 = std::min(x1, static_cast<float>(clip_.x + clip_.w));
+    y1 = std::min(y1, static_cast<float>(clip_.y + clip_.h));
+  }
+  if (dst.x >= x0 && dst.y >= y0 && dst.x + dst.w <= x1 && dst.y + dst.h <= y1) return true;
+  if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+  // One axis: the texels [t0, t1) of `from` that cover the visible span, and where they land.
+  auto cut = [](int& from, int& texels, float& at, float& size, float lo, float hi) {
+    const float perPixel = static_cast<float>(texels) / size;
+    const float a = std::max(at, lo), b = std::min(at + size, hi);
+    if (b <= a) return false;
+    const int t0 = std::clamp(static_cast<int>(std::floor((a - at) * perPixel)), 0, texels);
+    const int t1 = std::clamp(static_cast<int>(std::ceil((b - at) * perPixel)), t0, texels);
+    if (t1 <= t0) return false;
+    at += static_cast<float>(t0) / perPixel;
+    size = static_cast<float>(t1 - t0) / perPixel;
+    from += t0;
+    texels = t1 - t0;
+    return true;
+  };
+  return cut(src.x, src.w, dst.x, dst.w, x0, x1) && cut(src.y, src.h, dst.y, dst.h, y0, y1);
+}
+
 void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
                               const Rect* clip, Rect uv) {
   Vec2 natural = pictures_.Size(picture);
   if (natural.x <= 0 || natural.y <= 0 || uv.width <= 0 || uv.height <= 0) return;
   float w = (q[3] - q[0]).Length(), h = (q[1] - q[0]).Length();
   if (w <= 0 && h <= 0) return;
+  // A single frame rasterises nothing it does not show. (The window draws pictures just off the
+  // screen too, so they are ready when a drag or a zoom brings them in.)
+  if (oneFrame_ && !OnTarget(q, clip)) return;
   // The whole picture's size on screen, of which `uv` is the part shown.
   float scale = std::max(w / (natural.x * uv.width), h / (natural.y * uv.height));
   SDL_Texture* tex = pictures_.Texture(picture, scale, frame_);
@@ -146,6 +256,14 @@ void SdlRenderer::DrawText(const TextDraw& text, const Rect* clip) {
 
 void SdlRenderer::EndFrame() {
   ApplyClip(nullptr);
+  if (intoScreen_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+    screenWhole_ = true;
+    intoScreen_ = false;
+  }
   pictures_.Trim(frame_);
   text_.Trim(frame_);
 }

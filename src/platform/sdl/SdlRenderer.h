@@ -28,14 +28,21 @@ class SdlRenderer : public IRenderer {
   void SetUnitScale(float pxPerUnit) { unitPx_ = pxPerUnit; }
   // For a renderer that draws a single frame (a capture): pictures come out sharp at once,
   // where a window lets a passing size use a nearby texture for a few frames.
-  void DrawOneFrame() { pictures_.SetStandIns(false); }
+  void DrawOneFrame() {
+    oneFrame_ = true;
+    pictures_.SetStandIns(false);
+  }
   // For the window: sharp pictures are rasterised on worker threads (see PictureCache).
   void RasteriseInBackground() { pictures_.SetBackground(true); }
+  // For the window: frames are drawn into a texture that stays and shown from there, so that a
+  // frame may redraw only what changed (BeginFrameIn).
+  void KeepFrames() { keepFrames_ = true; }
   // Takes up the pictures the workers have finished; true when any came, so the screen is out of
   // date even if the game draws the same as before.
   bool TakeUpPictures() { return pictures_.Upload(frame_) > 0; }
 
   void BeginFrame(Color clear) override;
+  bool BeginFrameIn(Color clear, const Rect& area) override;
   void DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
                    const Rect* clip, Rect uv) override;
   void DrawSolid(const Quad& q, Color color, const Rect* clip) override;
@@ -52,6 +59,14 @@ class SdlRenderer : public IRenderer {
   // Sets the clip for the next draw; false when the clip leaves nothing to draw.
   bool ApplyClip(const Rect* clip);
   void DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]);
+  // Once a frame: the output's size in pixels.
+  void ReadOutputSize();
+  // Makes the kept frame's texture the output's size and draws into it; false when it cannot.
+  bool DrawIntoScreen();
+  // Some of the quad lies on the target, inside the clip.
+  bool OnTarget(const Quad& q, const Rect* clip) const;
+  // Cuts an upright copy to the part inside the target and the clip; false when none is.
+  bool CutToTarget(SDL_Rect& src, SDL_FRect& dst) const;
 
   SDL_Renderer* renderer_;
   RenderStats stats_;
@@ -62,6 +77,14 @@ class SdlRenderer : public IRenderer {
   Color bars_;
   float unitPx_ = 1;
   long frame_ = 0;
+  int outW_ = 0, outH_ = 0;  // the output, read as a frame begins
+  bool keepFrames_ = false;
+  SDL_Texture* screen_ = nullptr;  // the kept frame
+  int screenW_ = 0, screenH_ = 0;
+  bool screenWhole_ = false;  // screen_ holds a whole frame
+  bool intoScreen_ = false;   // this frame draws into screen_
+  bool software_ = false;     // SDL's software renderer (a capture)
+  bool oneFrame_ = false;
   bool clipOn_ = false;
   SDL_Rect clip_{};
 };

@@ -16,7 +16,6 @@ namespace nw {
 namespace {
 
 constexpr int kMaxPx = 512;
-constexpr size_t kMaxFonts = 16;
 constexpr size_t kMaxGlyphs = 8192;
 constexpr long kUnusedFrames = 30;
 constexpr int kMaxTexture = 8192;
@@ -141,17 +140,25 @@ TextPainter::TextPainter(SDL_Renderer* renderer, RenderStats& stats)
 
 TextPainter::~TextPainter() {
   for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+  for (Font& f : fonts_)
+    if (f.font) TTF_CloseFont(f.font);
   if (ttfReady_) TTF_Quit();
 }
 
+// One open font per weight, set to the size asked for: each open face of the collection holds
+// megabytes, and the game asks for many sizes.
 TTF_Font* TextPainter::FontFor(int px, bool bold) {
   if (!ttfReady_) return nullptr;
-  int key = px * 2 + (bold ? 1 : 0);
-  if (auto it = fonts_.find(key); it != fonts_.end()) {
-    it->second.lastUsed = ++fontClock_;
-    return it->second.font;
-  }
+  Font& slot = fonts_[bold ? 1 : 0];
+  if (!slot.font && !slot.failed) slot = Open(px, bold);
+  if (!slot.font) return nullptr;
+  if (slot.px != px && TTF_SetFontSize(slot.font, px) == 0) slot.px = px;
+  return slot.px == px ? slot.font : nullptr;
+}
+
+TextPainter::Font TextPainter::Open(int px, bool bold) {
+  Font out;
+  out.failed = true;
   FontFace face = FindJapaneseFont(bold);
   bool fakeBold = false;
   if (face.path.empty() && bold) {
@@ -161,24 +168,16 @@ TTF_Font* TextPainter::FontFor(int px, bool bold) {
   if (face.path.empty()) {
     if (!warned_) LogError("text: Noto Sans CJK JP not found (install fonts-noto-cjk); no text");
     warned_ = true;
-    return nullptr;
+    return out;
   }
   TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), px, face.index);
   if (!f) {
     if (!warned_) LogError("text: cannot open " + face.path + ": " + TTF_GetError());
     warned_ = true;
-    return nullptr;
+    return out;
   }
   if (fakeBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-  if (fonts_.size() >= kMaxFonts) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](auto& a, auto& b) {
-      return a.second.lastUsed < b.second.lastUsed;
-    });
-    TTF_CloseFont(oldest->second.font);
-    fonts_.erase(oldest);
-  }
-  fonts_[key] = {f, ++fontClock_};
-  return f;
+  return {f, px, false};
 }
 
 TextPainter::Glyph& TextPainter::GlyphFor(char32_t cp, int px, bool bold, bool withBitmap) {

@@ -66,7 +66,8 @@ class TextPainter {
   };
   struct Font {
     TTF_Font* font = nullptr;
-    long lastUsed = 0;
+    int px = 0;           // the size it is set to
+    bool failed = false;  // not found or not readable: not tried again
   };
   struct Entry {
     SDL_Texture* texture = nullptr;  // nullptr: nothing to show
@@ -74,7 +75,9 @@ class TextPainter {
     long lastUsed = 0;
   };
 
+  // The font of that weight set to `px` pixels (valid until the next call).
   TTF_Font* FontFor(int px, bool bold);
+  Font Open(int px, bool bold);
   Glyph& GlyphFor(char32_t cp, int px, bool bold, bool withBitmap);
   Entry Build(const TextDraw& t, float boxW, float boxH, float unitPx);
 
@@ -82,8 +85,7 @@ class TextPainter {
   RenderStats& stats_;
   bool ttfReady_ = false;
   bool warned_ = false;
-  long fontClock_ = 0;
-  std::unordered_map<int, Font> fonts_;  // by px × 2 + bold
+  Font fonts_[2];  // regular, bold
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::unordered_map<std::string, Entry> texts_;
 };

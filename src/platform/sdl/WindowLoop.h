@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace nw {
@@ -30,6 +31,10 @@ class WindowLoop {
   void RestartClock();
   // Where the window's points map to the game's pixels.
   const PointerRouter& pointer() const;
+  // What the renderer has made so far (rasterisations, text renders) and the bytes its picture
+  // textures hold now.
+  const RenderStats& stats() const;
+  size_t pictureBytes() const;
 
  private:
   struct State;

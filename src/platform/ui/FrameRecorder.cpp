@@ -1,5 +1,6 @@
 #include "platform/ui/FrameRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nw {
@@ -41,6 +42,30 @@ bool SameText(const std::optional<TextDraw>& a, const std::optional<TextDraw>& b
   return x == y;
 }
 
+Rect Bounds(const Quad& q) {
+  float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+  for (const Vec2& p : q) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Empty (zero width or height) when they do not meet.
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width);
+  const float y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const float x1 = std::max(a.x + a.width, b.x + b.width);
+  const float y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 std::optional<Rect> Clip(const Rect* clip) {
   return clip ? std::optional<Rect>(*clip) : std::nullopt;
 }
@@ -65,39 +90,83 @@ void FrameRecorder::DrawText(const TextDraw& text, const Rect* clip) {
   current_.commands.push_back({Kind::Text, {}, text.rect, text.color, false, Clip(clip), {}, text});
 }
 
+bool FrameRecorder::Same(const Command& a, const Command& b) {
+  return a.kind == b.kind && a.picture == b.picture && a.flipX == b.flipX && a.uv == b.uv &&
+         Near(a.quad, b.quad) && Near(a.color, b.color) && Near(a.clip, b.clip) &&
+         SameText(a.text, b.text);
+}
+
 bool FrameRecorder::LooksAsShown() const {
   if (!hasShown_ || !Near(current_.clear, shown_.clear) ||
       current_.commands.size() != shown_.commands.size())
     return false;
-  for (size_t i = 0; i < current_.commands.size(); ++i) {
-    const Command &a = current_.commands[i], &b = shown_.commands[i];
-    if (a.kind != b.kind || a.picture != b.picture || a.flipX != b.flipX || !(a.uv == b.uv) ||
-        !Near(a.quad, b.quad) || !Near(a.color, b.color) || !Near(a.clip, b.clip) ||
-        !SameText(a.text, b.text))
-      return false;
-  }
+  for (size_t i = 0; i < current_.commands.size(); ++i)
+    if (!Same(current_.commands[i], shown_.commands[i])) return false;
   return true;
+}
+
+void FrameRecorder::Draw(const Command& c, const Rect* area) {
+  std::optional<Rect> clip = c.clip;
+  if (area) clip = clip ? Intersect(*clip, *area) : *area;
+  const Rect* at = clip ? &*clip : nullptr;
+  switch (c.kind) {
+    case Kind::Picture:
+      target_.DrawPicture(c.picture, c.quad, c.color, c.flipX, at, c.uv);
+      break;
+    case Kind::Solid:
+      target_.DrawSolid(c.quad, c.color, at);
+      break;
+    case Kind::Text:
+      target_.DrawText(*c.text, at);
+      break;
+  }
 }
 
 void FrameRecorder::Replay() {
   target_.BeginFrame(current_.clear);
-  for (const Command& c : current_.commands) {
-    const Rect* clip = c.clip ? &*c.clip : nullptr;
-    switch (c.kind) {
-      case Kind::Picture:
-        target_.DrawPicture(c.picture, c.quad, c.color, c.flipX, clip, c.uv);
-        break;
-      case Kind::Solid:
-        target_.DrawSolid(c.quad, c.color, clip);
-        break;
-      case Kind::Text:
-        target_.DrawText(*c.text, clip);
-        break;
-    }
-  }
+  for (const Command& c : current_.commands) Draw(c, nullptr);
   target_.EndFrame();
   shown_ = current_;
   hasShown_ = true;
+}
+
+void FrameRecorder::ReplayChanges() {
+  // The same things in the same order, only some pictures or quads changed: the area is where
+  // those were and are now. A text's ink may lie outside its rectangle, so a changed text
+  // redraws everything.
+  std::optional<Rect> area;
+  bool partial = hasShown_ && Near(current_.clear, shown_.clear) &&
+                 current_.commands.size() == shown_.commands.size();
+  std::vector<bool> changed(current_.commands.size(), false);
+  for (size_t i = 0; partial && i < current_.commands.size(); ++i) {
+    const Command &now = current_.commands[i], &was = shown_.commands[i];
+    if (Same(now, was)) continue;
+    if (now.kind != was.kind || now.kind == Kind::Text) partial = false;
+    changed[i] = true;
+    for (const Command* c : {&now, &was}) {
+      Rect box = Bounds(c->quad);
+      if (c->clip) box = Intersect(box, *c->clip);
+      if (box.width > 0 && box.height > 0) area = area ? Union(*area, box) : box;
+    }
+  }
+  if (!partial || !area) {
+    Replay();
+    return;
+  }
+  // Whole pixels, and one more around them for the edges the filtering softens.
+  const float x0 = std::floor(area->x) - 1, y0 = std::floor(area->y) - 1;
+  const Rect pixels{x0, y0, std::ceil(area->x + area->width) + 1 - x0,
+                    std::ceil(area->y + area->height) + 1 - y0};
+  if (!target_.BeginFrameIn(current_.clear, pixels)) {
+    Replay();
+    return;
+  }
+  // What did not change is drawn as it is on the screen, so the area matches what is around it.
+  for (size_t i = 0; i < current_.commands.size(); ++i) {
+    if (changed[i]) shown_.commands[i] = current_.commands[i];
+    Draw(shown_.commands[i], &pixels);
+  }
+  target_.EndFrame();
 }
 
 }  // namespace nw

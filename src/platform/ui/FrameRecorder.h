@@ -29,6 +29,9 @@ class FrameRecorder : public IRenderer {
   bool LooksAsShown() const;
   // Draws the recorded frame into the target renderer; it is then the one on the screen.
   void Replay();
+  // Like Replay, but when only pictures and plain quads changed, redraws just the area they
+  // cover, old place and new, if the target can keep the rest of the frame on the screen.
+  void ReplayChanges();
 
  private:
   enum class Kind { Picture, Solid, Text };
@@ -46,6 +49,9 @@ class FrameRecorder : public IRenderer {
     Color clear;
     std::vector<Command> commands;
   };
+
+  static bool Same(const Command& a, const Command& b);
+  void Draw(const Command& c, const Rect* area);
 
   IRenderer& target_;
   Frame current_, shown_;

@@ -40,6 +40,13 @@ class IRenderer {
  public:
   virtual ~IRenderer() = default;
   virtual void BeginFrame(Color clear) = 0;
+  // Starts a frame that redraws only `area` (screen pixels) and keeps the rest of the last frame.
+  // False, with nothing started, for a renderer that cannot keep its last frame.
+  virtual bool BeginFrameIn(Color clear, const Rect& area) {
+    (void)clear;
+    (void)area;
+    return false;
+  }
   // Draws a picture stretched over the quad. `uv` selects part of it (fills, atlas frames).
   virtual void DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
                            const Rect* clip, Rect uv) = 0;

@@ -10,11 +10,10 @@ namespace nw {
 
 namespace {
 
-// A new tab, cut off from the game's page.
-EM_JS(int, OpenTab, (const char* url), {
-  var tab = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-  return tab || typeof tab == = "object" ? 1 : 0;
-});
+// A new tab, cut off from the game's page (which is why the browser does not say whether it
+// opened one). EM_JS keeps its code as C tokens: no "===" here, it would come out as "== =".
+EM_JS(void, OpenTab, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
 
 // The share sheet when the browser has one that takes pictures; else the picture is downloaded
 // and the message put on the clipboard. 2: share sheet, 1: download, 0: nothing.
@@ -61,10 +60,7 @@ bool WebOutside::OpenUrl(const std::string& url) {
     App* app = App::Current();
     const std::string address = app ? SiteAddress(url, app->world().resources().contentDir()) : url;
     if (address.rfind("file://", 0) == 0) break;  // a file that is not the game's own
-    if (!OpenTab(address.c_str())) {
-      LogError("open address: the browser did not open " + address);
-      return false;
-    }
+    OpenTab(address.c_str());
     return true;
   }
   LogError("open address: refused '" + url + "'");

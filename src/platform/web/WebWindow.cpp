@@ -136,7 +136,7 @@ int RunWindowed(App& app) {
   g_page.app = &app;
   g_page.window = window;
   // The page lives until the tab closes: the loop, the window and the app are never torn down.
-  g_page.loop = new WindowLoop(app, window, sdl, false);
+  g_page.loop = new WindowLoop(app, window, sdl, true);
   FollowCanvasSize();
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   emscripten_set_main_loop(OneFrame, 0, EM_TRUE);
@@ -171,6 +171,16 @@ EMSCRIPTEN_KEEPALIVE const char* nw_web_saved(const char* key) {
   auto value = g_page.app->store().Load(key);
   return Reply(value ? std::visit([](const auto& v) { return ToJson(v); }, *value)
                      : nlohmann::json());
+}
+
+// {"rasterised", "textRenders", "pictureMB"}: what the renderer has made since the page started,
+// and what its picture textures hold now.
+EMSCRIPTEN_KEEPALIVE const char* nw_web_render_stats() {
+  using namespace nw;
+  const RenderStats& s = g_page.loop->stats();
+  return Reply({{"rasterised", s.rasterised},
+                {"textRenders", s.textRenders},
+                {"pictureMB", static_cast<double>(g_page.loop->pictureBytes()) / (1 << 20)}});
 }
 
 EMSCRIPTEN_KEEPALIVE double nw_web_time() {

@@ -1,7 +1,7 @@
 // The crypt under the house: hidden under the earth until the roof's floor plan has shown that the
 // house has a basement, then revealed (the view moves down to it and its darkness fades). Its
-// outer part, by the stairs, holds the roof window's key and the dog food; its inner part lies
-// behind the heart door, which opens with the card key.
+// outer part, by the way in, holds the roof window's key; its inner part lies behind the heart
+// door, which opens with the card key.
 #pragma once
 #include "game/RoomTexts.h"
 #include "platform/scene/Component.h"

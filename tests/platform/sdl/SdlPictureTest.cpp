@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/CoreTestSupport.h"
@@ -11,6 +12,7 @@
 #include "platform/scene/World.h"
 #include "platform/sdl/SdlTestSupport.h"
 #include "platform/services/Log.h"
+#include "platform/ui/FrameRecorder.h"
 #include "platform/ui/UI.h"
 
 using namespace sdltest;
@@ -196,6 +198,83 @@ TEST_F(SdlPictureTest, APictureFarLargerThanTheCanvasDrawsAcrossIt) {
   ExpectColour(canvas.Pixel(810, 60), 0, 0, 255, "right");
 }
 
+// A picture reaching past the canvas or its clip (a zoomed room) is cut to the part that shows
+// before SDL scales it; every part stays where the whole picture puts it.
+TEST_F(SdlPictureTest, APictureReachingPastTheCanvasOrItsClipKeepsItsPlace) {
+  struct Case {
+    const char* name;
+    float left, top, width;  // of the whole picture, twice as wide as high
+    bool clipped;            // to the middle of the canvas
+  };
+  const Case cases[] = {
+      {"past the left edge", -500, -100, 1200, false},
+      {"past the right edge", 60, -50, 300, false},
+      {"past every edge", -333.3f, -275.5f, 1000, false},
+      {"past its clip", -120.4f, 0, 480, true},
+  };
+  for (const Case& c : cases) {
+    SoftCanvas canvas(300, 120, content());
+    canvas.renderer().DrawOneFrame();
+    const nw::Rect clip{50, 20, 200, 80};
+    canvas.renderer().BeginFrame(nw::Color::Black());
+    canvas.renderer().DrawPicture("halves", Box(c.left, c.top, c.width, c.width / 2),
+                                  nw::Color::White(), false, c.clipped ? &clip : nullptr,
+                                  {0, 0, 1, 1});
+    canvas.renderer().EndFrame();
+    const int boundary = static_cast<int>(std::lround(c.left + c.width / 2));
+    ExpectColour(canvas.Pixel(boundary - 3, 60), 255, 0, 0, std::string(c.name) + ": red side");
+    ExpectColour(canvas.Pixel(boundary + 3, 60), 0, 0, 255, std::string(c.name) + ": blue side");
+    if (c.clipped) {
+      ExpectColour(canvas.Pixel(45, 60), 0, 0, 0, std::string(c.name) + ": left of the clip");
+      ExpectColour(canvas.Pixel(150, 10), 0, 0, 0, std::string(c.name) + ": above the clip");
+    }
+  }
+}
+
+// A capture rasterises nothing it does not show; the window draws pictures just off the screen
+// too, so that a drag or a zoom finds them ready.
+TEST_F(SdlPictureTest, OnlyTheWindowRasterisesPicturesOffTheScreen) {
+  for (bool oneFrame : {false, true}) {
+    SoftCanvas canvas(300, 120, content());
+    if (oneFrame) canvas.renderer().DrawOneFrame();
+    const nw::Rect clip{0, 0, 100, 100};
+    canvas.renderer().BeginFrame(nw::Color::Black());
+    canvas.renderer().DrawPicture("halves", Box(310, 0, 100, 50), nw::Color::White(), false,
+                                  nullptr, {0, 0, 1, 1});
+    canvas.renderer().DrawPicture("sized", Box(150, 0, 100, 50), nw::Color::White(), false, &clip,
+                                  {0, 0, 1, 1});
+    canvas.renderer().EndFrame();
+    EXPECT_EQ(canvas.stats().rasterised, oneFrame ? 0 : 2) << (oneFrame ? "one frame" : "window");
+  }
+}
+
+// The window keeps its frame in a texture: a frame where a picture moved over others redraws its
+// area only, and the screen then holds what a whole frame draws.
+TEST_F(SdlPictureTest, AFrameRedrawnInPartLooksAsTheWholeFrame) {
+  auto scene = [](nw::IRenderer& r, float x) {
+    r.BeginFrame(nw::Color::Bytes(20, 30, 40));
+    r.DrawSolid(Box(0, 0, 300, 120), nw::Color::Bytes(200, 180, 90), nullptr);
+    r.DrawPicture("sized", Box(100, 20, 120, 60), nw::Color{1, 1, 1, 0.5f}, false, nullptr,
+                  {0, 0, 1, 1});
+    r.DrawPicture("halves", Box(x, 30.5f, 80, 40), nw::Color::White(), false, nullptr,
+                  {0, 0, 1, 1});
+    r.DrawSolid(Box(150, 0, 20, 120), nw::Color{0, 0, 1, 0.25f}, nullptr);
+    r.EndFrame();
+  };
+  SoftCanvas kept(300, 120, content()), whole(300, 120, content());
+  kept.renderer().KeepFrames();
+  kept.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
+  whole.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
+  nw::FrameRecorder recorder(kept.renderer());
+  for (float x : {40.0f, 40.0f, 95.3f, 150.0f}) {
+    scene(recorder, x);
+    if (recorder.LooksAsShown()) continue;
+    recorder.ReplayChanges();
+    scene(whole.renderer(), x);
+    EXPECT_EQ(kept.Pixels(), whole.Pixels()) << "the picture at " << x;
+  }
+}
+
 TEST_F(SdlPictureTest, SolidQuadsBlendAndAnEmptyClipDrawsNothing) {
   SoftCanvas canvas(40, 40, content());
   const nw::Rect nothing{10, 10, 0, 20};
@@ -367,4 +446,27 @@ TEST_F(SdlPictureTest, TexturesStayWithinTheBudget) {
   EXPECT_EQ(cache.TextureBytes(), 6 * one);
   draw({});
   EXPECT_EQ(cache.TextureBytes(), 3 * one);
+}
+
+// A window's budget holds a few screens of pictures: a phone's screen at three pixels a point
+// gets far more than the default, which one room of the house already fills there; a small or
+// empty screen keeps the default.
+TEST_F(SdlPictureTest, TheBudgetFollowsTheScreen) {
+  SoftCanvas canvas(300, 200, content());
+  nw::PictureCache& cache = canvas.renderer().pictures();
+  const size_t kDefault = 64u << 20;
+  struct Case {
+    int w, h;
+    size_t budget;
+  } cases[] = {
+      {0, 0, kDefault},
+      {-5, 100, kDefault},
+      {300, 200, kDefault},
+      {1170, 2532, size_t{32} * 1170 * 2532 * 4},
+      {828, 1792, size_t{32} * 828 * 1792 * 4},
+  };
+  for (const Case& c : cases) {
+    cache.FitBudgetToScreen(c.w, c.h);
+    EXPECT_EQ(cache.TextureBudget(), c.budget) << c.w << "x" << c.h;
+  }
 }

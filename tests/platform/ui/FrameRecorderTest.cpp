@@ -102,4 +102,59 @@ TEST(FrameRecorder, ReplaysTheFrameAsDrawnAndAsksSizesOfItsTarget) {
   EXPECT_EQ(recorder.PictureSize("room"), (nw::Vec2{12, 34}));
 }
 
+// A renderer that keeps its last frame: a frame may then redraw only an area.
+class KeepingRenderer : public LineRenderer {
+ public:
+  bool BeginFrameIn(nw::Color, const nw::Rect& a) override {
+    lines.push_back("begin in " + std::to_string(static_cast<int>(a.x)) + " " +
+                    std::to_string(static_cast<int>(a.y)) + " " +
+                    std::to_string(static_cast<int>(a.width)) + " " +
+                    std::to_string(static_cast<int>(a.height)));
+    return keeps;
+  }
+  bool keeps = true;
+};
+
+// Only pictures or quads that changed: the area where they were and are (whole pixels and one
+// around) is redrawn, everything in it from the frame on the screen. A changed text, a renderer
+// that cannot keep its frame, or a frame that draws other things redraw the whole frame.
+TEST(FrameRecorder, AFrameWhereOnlyPicturesChangedRedrawsTheirArea) {
+  struct Case {
+    const char* label;
+    Scene next;
+    bool keeps;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a picture moved",
+       {.pictureX = 2},
+       true,
+       {"begin in -1 -1 5 3", "picture room 2.000000 clipped", "solid 3.000000",
+        "text こんにちは -1", "end"}},
+      {"a text typed on",
+       {.typed = 2},
+       true,
+       {"begin 0.000000", "picture room 0.000000", "solid 3.000000", "text こんにちは 2", "end"}},
+      {"a picture moved, the frame not kept",
+       {.pictureX = 2},
+       false,
+       {"begin in -1 -1 5 3", "begin 0.000000", "picture room 2.000000", "solid 3.000000",
+        "text こんにちは -1", "end"}},
+  };
+  for (const Case& c : cases) {
+    KeepingRenderer target;
+    target.keeps = c.keeps;
+    nw::FrameRecorder recorder(target);
+    Draw(recorder, {});
+    recorder.Replay();
+    target.lines.clear();
+    Draw(recorder, c.next);
+    recorder.ReplayChanges();
+    EXPECT_EQ(target.lines, c.lines) << c.label;
+    // What was redrawn is what is on the screen now.
+    Draw(recorder, c.next);
+    EXPECT_TRUE(recorder.LooksAsShown()) << c.label;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The crypt in the house, from saves as the roof's floor plan leaves it: hidden under the earth
 // until the plan has been read, the reveal when the plan closes (and at the next start if the
-// game ended before), the outer corner's window key and dog food, and the heart door that only
+// game ended before), the outer corner's window key, and the heart door that only
 // the card key opens, behind which the inner crypt lies.
 #include <gtest/gtest.h>
 
@@ -94,20 +94,18 @@ TEST_F(CryptRoom, ARevealedCryptStartsOpen) {
   EXPECT_EQ(Played("se_correct"), 0);
 }
 
-// The corner by the way in gives the roof window's key and the dog food, each once.
-TEST_F(CryptRoom, TheCornerGivesTheWindowKeyAndTheDogFood) {
+// The corner by the way in gives the roof window's key, once.
+TEST_F(CryptRoom, TheCornerGivesTheWindowKey) {
   StartWith(nwtest::kFlagsInCrypt);
   IntoCrypt("btn_ObjZoom_G");
   Shot("corner");
   TapOn(std::string(kRoom) + "btn_ObjZoom_G/Key_Mado");
   TakeItem();
-  TapOn(std::string(kRoom) + "btn_ObjZoom_G/Dog_Food");
-  TakeItem();
   EXPECT_TRUE(Story("GetKeyMado"));
-  EXPECT_TRUE(Story("GetFood"));
   EXPECT_EQ(Bag()[0], "Key_Mado");
-  EXPECT_EQ(Bag()[1], "Dog_Food");
   EXPECT_FALSE(Shown(std::string(kRoom) + "btn_ObjZoom_G/Key_Mado"));
+  StartWith(With({"GetKeyMado"}));
+  EXPECT_FALSE(Shown(std::string(kRoom) + "btn_ObjZoom_G/Key_Mado")) << "taken in an earlier run";
 }
 
 // The heart door asks for a card whatever else is selected, and the item stays; the card key

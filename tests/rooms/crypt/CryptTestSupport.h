@@ -19,8 +19,8 @@
 
 namespace nwtest {
 
-// Every story flag the route has set once the roof's floor plan has been read (and its paper
-// taken and unfolded), the crypt not yet revealed.
+// Every story flag the route has set once the roof's floor plan has been read (the dog food and
+// the paper taken there, the paper unfolded), the crypt not yet revealed.
 inline const std::vector<std::string> kFlagsAfterFloorPlan = [] {
   std::vector<std::string> flags = kFlagsAfterLeaf;
   for (const char* f :
@@ -33,10 +33,10 @@ inline const std::vector<std::string> kFlagsAfterFloorPlan = [] {
   return flags;
 }();
 
-// ... and once the crypt has been revealed.
+// ... and once the crypt has been revealed and the dog food fed for the card key.
 inline const std::vector<std::string> kFlagsInCrypt = [] {
   std::vector<std::string> flags = kFlagsAfterFloorPlan;
-  flags.push_back("CryptUnLock");
+  for (const char* f : {"CryptUnLock", "FoodUnLock", "GetCardKey", "FoodEat"}) flags.push_back(f);
   return flags;
 }();
 

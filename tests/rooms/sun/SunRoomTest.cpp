@@ -698,6 +698,8 @@ TEST_F(SunRoomTest, ColourButtonsCycleYellowBlueRedGreen) {
   d().Advance(1.1);
   EXPECT_FALSE(Interactable(kLook + "/Sun_Pic_L/Wall/Picture"));
   EXPECT_EQ(Played("se_picture"), 1);
+  auto* picture = d().Find(kLook + "/Sun_Pic_L/Wall/Picture")->GetComponent<nw::Button>();
+  EXPECT_FLOAT_EQ(picture->CurrentTint().a, 1) << "lifted, it does not turn see-through";
   const char* colours[] = {"btn_Yellow", "btn_Bule", "btn_Red", "btn_Green", "btn_Yellow"};
   for (int tap = 0; tap < 5; ++tap) {
     if (tap > 0) Tap(button);
