@@ -88,6 +88,9 @@ const std::set<std::string>& SoundsItself() {
       "Obj_Sun_FoodCase",           // the food rattles into the bowl, the milk pours
       "Obj_Reaf_Box",               // each wheel clicks as it turns
       "Obj_Leaf_Color",             // each colour button clicks
+      "Obj_Crypt_Glas",             // each key of the glass case clicks
+      "Obj_Crypt_LightSwitch",      // the lights' switch snaps over
+      "Obj_Crypt_Box",              // each number wheel clicks as it turns
       "Obj_Dog_Lock",               // a stone clicks into its socket; an empty tap knocks
   };
   return kTypes;

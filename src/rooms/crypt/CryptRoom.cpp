@@ -28,6 +28,7 @@ void Map_Crypt::Reflect(nw::Reflector& r) {
   r.Field("oBoxOpen", oBoxOpen);
   r.Field("oBoxClose", oBoxClose);
   r.Field("oKey", oKey);
+  r.Field("oMilk", oMilk);
   r.Field("oInner", oInner);
   r.Field("oCryptEvent", oCryptEvent);
   r.Field("oCryptMask", oCryptMask);
@@ -59,6 +60,7 @@ void Map_Crypt::Checks() {
   if (Story("CaseUnLock")) Show(oGlass, false);
   if (Story("CryptPicPaper")) Show(oPic, true);
   if (Story("GetKeyMado")) Show(oKey, false);
+  if (Story("GetMilk")) Show(oMilk, false);
   Show(oInner, !Story("DoorHeartOpen"));
 }
 
@@ -169,5 +171,8 @@ void Door_Crypt::Check() {
     gimmick::Say(kNeedsCard.Lines());
     return;
   }
+  // The diary's entry C comes with the open door (the Clover computer shows it from the door's
+  // flag; this is the record of it).
+  if (!Story("DiaryUnlock_C")) gimmick::SaveStory("DiaryUnlock_C");
   Map_Crypt::Reload(world());
 }

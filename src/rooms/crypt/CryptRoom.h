@@ -30,6 +30,7 @@ class Map_Crypt : public nw::Component {
   nw::Ref<nw::GameObject> oGlass;               // the glass of the case
   nw::Ref<nw::GameObject> oBoxOpen, oBoxClose;  // the number box
   nw::Ref<nw::GameObject> oKey;                 // the window key on its hook
+  nw::Ref<nw::GameObject> oMilk;                // the bottle in the cold cupboard
   nw::Ref<nw::GameObject> oInner;               // the wall in front of the inner part
   // The objects carrying the crypt's Obj_Crypt_Event and Obj_Crypt_Mask, told at the reveal.
   nw::Ref<nw::GameObject> oCryptEvent, oCryptMask;

@@ -40,12 +40,39 @@ inline const std::vector<std::string> kFlagsInCrypt = [] {
   return flags;
 }();
 
+// The lowest world y of an object, and the top of the game screen's footer.
+inline float LowestY(nw::Driver& d, const std::string& path) {
+  float y = 1e9f;
+  for (const nw::Vec3& c : d.Find(path)->transform().GetWorldCorners()) y = std::min(y, c.y);
+  return y;
+}
+inline float FooterTopY(nw::Driver& d) {
+  float y = -1e9f;
+  for (const nw::Vec3& c : d.Find("UI_F/SafeArea/Footer")->transform().GetWorldCorners())
+    y = std::max(y, c.y);
+  return y;
+}
+
+// Drags the house view up from the middle of the screen, as a player does, until the crypt
+// stands above the footer.
+inline void DragUpToCrypt(nw::Driver& d) {
+  const float w = static_cast<float>(d.world().camera().width());
+  const float h = static_cast<float>(d.world().camera().height());
+  for (int i = 0; i < 4 && LowestY(d, "Asset/HomeView/gr_Crypt") < FooterTopY(d) - 0.01f; ++i) {
+    d.Drag({w * 0.5f, h * 0.6f}, {w * 0.5f, h * 0.2f}, 40);
+    d.Advance(0.4);
+  }
+  ASSERT_GE(LowestY(d, "Asset/HomeView/gr_Crypt"), FooterTopY(d) - 0.05f) << "the crypt is in view";
+}
+
 class CryptTest : public RoomTest {
  protected:
   static constexpr const char* kCrypt = "Asset/HomeView/gr_Crypt/";
   static constexpr const char* kRoom = "Asset/HomeView/gr_Crypt/btn_RoomZoom/";
 
+  // A fresh game (each case of a table starts anew) on a save with these flags and this bag.
   void StartWith(const std::vector<std::string>& flags, const std::vector<std::string>& bag = {}) {
+    data().NewGame();
     for (names::Speech s : std::initializer_list<names::Speech>{"RoomDog", "RoomYane", "RoomCrypt",
                                                                 "YaneMap", "StoryFirst"})
       data().Save_Speak_UnLock(s);
@@ -56,28 +83,9 @@ class CryptTest : public RoomTest {
     flags.insert(flags.end(), more.begin(), more.end());
     return flags;
   }
-  // The lowest world y of an object and the top of the footer.
-  float Bottom(const std::string& path) {
-    float y = 1e9f;
-    for (const nw::Vec3& c : d().Find(path)->transform().GetWorldCorners()) y = std::min(y, c.y);
-    return y;
-  }
-  float FooterTop() {
-    float y = -1e9f;
-    for (const nw::Vec3& c : d().Find("UI_F/SafeArea/Footer")->transform().GetWorldCorners())
-      y = std::max(y, c.y);
-    return y;
-  }
-  // Drags the house up from the middle of the screen until the crypt is above the footer.
-  void ScrollToCrypt() {
-    const float w = static_cast<float>(d().world().camera().width());
-    const float h = static_cast<float>(d().world().camera().height());
-    for (int i = 0; i < 4 && Bottom("Asset/HomeView/gr_Crypt") < FooterTop() - 0.01f; ++i) {
-      d().Drag({w * 0.5f, h * 0.6f}, {w * 0.5f, h * 0.2f}, 40);
-      d().Advance(0.3);
-    }
-    ASSERT_GE(Bottom("Asset/HomeView/gr_Crypt"), FooterTop() - 0.05f);
-  }
+  float Bottom(const std::string& path) { return LowestY(d(), path); }
+  float FooterTop() { return FooterTopY(d()); }
+  void ScrollToCrypt() { DragUpToCrypt(d()); }
   void IntoCrypt(const std::string& furniture = "") {
     ScrollToCrypt();
     ZoomInto("Crypt", furniture);

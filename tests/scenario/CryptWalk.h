@@ -1,0 +1,181 @@
+// The crypt played as a player plays it, only by taps and drags on the screen: from the moment the
+// roof's floor plan has been read and closed (the crypt's reveal under way) to the treasure key
+// from the number box. On the way: the window key and the dog food by the crypt's way in, the
+// dog food in the Sun room's food case and the card key it brings, the heart door, the milk
+// poured there too, the empty bottle turned round (its number, seen from behind, reads KWDU),
+// the glass case, the three lights' colour cycles, the unfolded paper laid on the picture, and
+// the number box (8-0-7). The roof's walk goes on from here with the window and the treasure box.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "rooms/crypt/CryptTestSupport.h"
+#include "scenario/DogWalk.h"
+
+namespace walk {
+
+inline const std::string kCryptGroup = "Asset/HomeView/gr_Crypt";
+inline const std::string kCrypt = kCryptGroup + "/btn_RoomZoom";
+
+inline void DragToCrypt(Player& p) {
+  nwtest::DragUpToCrypt(p.d());
+}
+
+// From the house level into a piece of the crypt's furniture.
+inline void IntoCryptFurniture(Player& p, const std::string& furniture) {
+  p.ToHouse();
+  DragToCrypt(p);
+  if (testing::Test::HasFatalFailure()) return;
+  p.TapWhenReady(kCrypt);
+  p.TapWhenReady(kCrypt + "/" + furniture);
+}
+
+// The Sun room's food case with `item` used on it, the close-up closed, and the eating scene it
+// brings played to its end.
+inline void FeedInTheSunRoom(Player& p, const std::string& item, bool takeTheCard) {
+  const std::string caseView = std::string(Player::kLook) + "/Sun_FoodCase/Case";
+  p.ToHouse();
+  p.TapWhenReady(kSun);
+  p.TapWhenReady(kSun + "/btn_ObjZoom_E");
+  p.TapWhenReady(kSun + "/btn_ObjZoom_E/Case");
+  p.SelectInBag(item);
+  p.TapWhenReady(caseView);
+  if (takeTheCard) {
+    EXPECT_EQ(p.ReadWords(),
+              (std::vector<std::string>{"？", "ドックフードと一緒に\nなにか出てきた"}));
+    p.Shot("91_sun_card_key");
+    p.TapWhenReady(caseView + "/Key");
+    p.TakeTheItem("Key_Card");
+  }
+  p.CloseCloseUp();
+  // The dogs eat; the input comes back when they are done.
+  p.d().Advance(1);
+  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 30));
+}
+
+inline void PlayCrypt(Player& p) {
+  // The reveal: the view comes down to the crypt, its darkness fades.
+  ASSERT_TRUE(p.d().RunUntil([&] { return p.Story("CryptUnLock"); }, 5));
+  p.Shot("90_crypt_reveal");
+  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive(kCryptGroup + "/Mask"); }, 5));
+  p.d().Advance(0.5);
+  p.TapWhenReady(kCrypt);
+  EXPECT_FALSE(p.ReadWords(8).empty()) << "the boy's first remark in the crypt";
+  p.d().Advance(1);
+  p.Shot("91_crypt_room");
+
+  // By the way in: the roof window's key on its hook, a sack of dog food on the floor.
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_G");
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_G/Key_Mado");
+  p.TakeTheItem("Key_Mado");
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_G/Dog_Food");
+  p.TakeTheItem("Dog_Food");
+  p.Back();
+
+  // The heart door wants a card.
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_E");
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_E/HeartDoor");
+  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"この扉はカードが必要みたい"});
+  p.Shot("92_crypt_heart_door");
+
+  // The dog food in the Sun room's case brings out the card key.
+  FeedInTheSunRoom(p, "Dog_Food", true);
+  if (testing::Test::HasFatalFailure()) return;
+  EXPECT_TRUE(p.Story("GetCardKey"));
+
+  // The card opens the heart door; behind it, the inner crypt.
+  IntoCryptFurniture(p, "btn_ObjZoom_E");
+  if (testing::Test::HasFatalFailure()) return;
+  p.SelectInBag("Key_Card");
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_E/HeartDoor");
+  EXPECT_TRUE(p.Story("DoorHeartOpen"));
+  p.d().Advance(1);
+  p.Back();
+  p.Shot("93_crypt_inner");
+  // Back at the house, the Clover computer has a new diary entry (C).
+  p.ToHouse();
+  EXPECT_EQ(p.ReadWords(3), std::vector<std::string>{"* パソコンに通知がきました *"});
+  DragToCrypt(p);
+  if (testing::Test::HasFatalFailure()) return;
+  p.TapWhenReady(kCrypt);
+
+  // The milk in the cold cupboard; the print on the bottle goes on round its far side.
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_F");
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_F/Cupboard");
+  p.Shot("94_crypt_milk");
+  p.TapWhenReady(std::string(Player::kLook) + "/Crypt_Milk/Bottle/Turn");
+  p.Shot("95_crypt_milk_back");
+  p.TapWhenReady(std::string(Player::kLook) + "/Crypt_Milk/Bottle");
+  p.TakeTheItem("Milk_A");
+  p.CloseCloseUp();
+
+  // Poured into the dogs' bowl, it leaves the empty bottle.
+  FeedInTheSunRoom(p, "Milk_A", false);
+  if (testing::Test::HasFatalFailure()) return;
+  EXPECT_TRUE(p.Story("MilkUnLock"));
+  EXPECT_TRUE(p.Has("Milk_B"));
+
+  // The empty bottle, looked at in the bag and turned round: the far side's print shows through
+  // and meets the near side's, a number seen from behind: KWDU.
+  p.SelectInBag("Milk_B");
+  std::vector<std::string> bag = p.Bag();
+  const size_t slot =
+      static_cast<size_t>(std::find(bag.begin(), bag.end(), "Milk_B") - bag.begin());
+  p.TapWhenReady(std::string(Player::kBagPanel) + "/Slot_" + std::to_string(slot) + "/btn_Item");
+  p.d().Advance(0.5);
+  p.Shot("96_milk_b_front");
+  p.TapWhenReady("Pop_Bag/Pop_ItemView/Milk_B/btnTurn");
+  p.Shot("97_milk_b_back");
+  p.TapWhenReady("Pop_Bag/Pop_ItemView/Close");
+
+  // The glass case: K, W, D, U and Enter raise its glass.
+  IntoCryptFurniture(p, "btn_ObjZoom_A");
+  if (testing::Test::HasFatalFailure()) return;
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_A/Case");
+  const std::string glas = std::string(Player::kLook) + "/Crypt_Glas";
+  for (const char* key : {"Key_K", "Key_W", "Key_D", "Key_U"})
+    p.TapWhenReady(glas + "/Keyboard/" + key);
+  p.Shot("98_crypt_case_typed");
+  p.TapWhenReady(glas + "/Keyboard/Enter");
+  EXPECT_TRUE(p.Story("CaseUnLock"));
+  p.d().Advance(0.8);
+
+  // The switch behind the glass: each time on, every light goes one colour on round its cycle.
+  for (int press = 1; press <= 10; ++press) {
+    p.TapWhenReady(glas + "/Switch");
+    if (press % 2 == 1) p.Shot("99_crypt_lights_" + std::to_string(press / 2 + 1));
+  }
+  p.CloseCloseUp();
+
+  // The unfolded paper laid on the right-hand picture: the rings are read clockwise from the
+  // circled bead.
+  p.Back();
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_B");
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_B/Picture_A");
+  p.Shot("9a_crypt_picture_a");
+  p.CloseCloseUp();
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_B/Picture_B");
+  p.SelectInBag("PaperOpen");
+  p.TapWhenReady(std::string(Player::kLook) + "/Crypt_Picture_B/Picture/btnPaper");
+  EXPECT_TRUE(p.Story("CryptPicPaper"));
+  p.Shot("9b_crypt_picture_b_paper");
+  p.CloseCloseUp();
+
+  // The cloud (8 dots), the heart (none) and the hexagon (7): the number box opens on 8-0-7.
+  p.Back();
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_D");
+  p.TapWhenReady(kCrypt + "/btn_ObjZoom_D/Box");
+  const std::string box = std::string(Player::kLook) + "/Crypt_Box";
+  for (int i = 0; i < 8; ++i) p.TapWhenReady(box + "/btn_A", 2);
+  for (int i = 0; i < 7; ++i) p.TapWhenReady(box + "/btn_C", 2);
+  EXPECT_TRUE(p.Story("CryptBoxUnlock"));
+  p.TakeTheItem("Key_Takara");
+  p.Shot("9c_crypt_box_open");
+  p.CloseCloseUp();
+  p.ToHouse();
+}
+
+}  // namespace walk
