@@ -1,8 +1,9 @@
 // The roof room played as a player plays it, only by taps on the screen: up the Dog room's
-// ladder, the paper on the floor (unfolded in the bag), the memo that tells which way the colour
-// circles turn, the locked window's long remark, the floor plan that uncovers the basement; and,
-// back with the window key and the treasure box's key from the basement, the window opened, the
-// box with the parachute and the escape through the window.
+// ladder, the dog food on the crate and the paper on the floor (unfolded in the bag), the floor
+// plan that uncovers the basement, the memo that tells which way the colour circles turn, the
+// locked window's long remark; the dog food fed in the Sun room for the card key; and, back with
+// the window key and the treasure box's key from the basement, the window opened, the box with
+// the parachute and the escape through the window.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 namespace walk {
 
 inline const std::string kYane = "Asset/HomeView/gr_Yane/btn_RoomZoom";
+inline const std::string kSunRoom = "Asset/HomeView/gr_Sun/btn_RoomZoom";
 
 // An item in the bag close up: picked, then tapped again.
 inline void OpenInBag(Player& p, const std::string& item) {
@@ -26,9 +28,9 @@ inline void OpenInBag(Player& p, const std::string& item) {
     }
 }
 
-// Up the ladder, from the house level with the ladder down: the first remark, the paper unfolded,
-// the floor plan (which hands over to the basement when it closes: the view goes down to the
-// crypt), the memo, the locked window and the box without its key.
+// Up the ladder, from the house level with the ladder down: the first remark, the dog food, the
+// paper unfolded, the floor plan (which hands over to the basement when it closes: the view goes
+// down to the crypt), the memo, the locked window and the box without its key.
 inline void PlayRoofFirstVisit(Player& p) {
   const std::string look = Player::kLook;
   p.ToHouse();
@@ -37,6 +39,13 @@ inline void PlayRoofFirstVisit(Player& p) {
   p.TapWhenReady(kYane);
   EXPECT_EQ(p.ReadWords().size(), 5u) << "the first look at the attic";
   p.Shot("90_roof_room");
+
+  // The dog food on the crate under the slope.
+  p.TapWhenReady(kYane + "/btn_ObjZoom_E");
+  p.TapWhenReady(kYane + "/btn_ObjZoom_E/Dog_Food");
+  p.TakeTheItem("Dog_Food");
+  EXPECT_TRUE(p.Story("GetFood"));
+  p.Back();
 
   // The folded paper by the hatch; in the bag it unfolds into a circle with its start ring.
   p.TapWhenReady(kYane + "/btn_ObjZoom_D");
@@ -55,8 +64,8 @@ inline void PlayRoofFirstVisit(Player& p) {
   p.Back();
 
   // The memo on the wall: three colours in a circle, read from the ring, clockwise.
-  p.TapWhenReady(kYane + "/btn_ObjZoom_E");
-  p.TapWhenReady(kYane + "/btn_ObjZoom_E/Memo");
+  p.TapWhenReady(kYane + "/btn_ObjZoom_F");
+  p.TapWhenReady(kYane + "/btn_ObjZoom_F/Memo");
   p.Shot("93_roof_memo");
   p.CloseCloseUp();
   p.Back();
@@ -91,6 +100,32 @@ inline void PlayRoofFirstVisit(Player& p) {
   ASSERT_TRUE(p.d().RunUntil([&] { return p.Story("CryptUnLock"); }, 5));
   ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 5));
   p.Shot("96_crypt_uncovered");
+}
+
+// The dog food into the Sun room's food case: the dogs eat when it closes, and a card key lies
+// in the case.
+inline void PlayDogFood(Player& p) {
+  p.ToHouse();
+  p.TapWhenReady(kSunRoom);
+  p.TapWhenReady(kSunRoom + "/btn_ObjZoom_E");
+  p.TapWhenReady(kSunRoom + "/btn_ObjZoom_E/Case");
+  p.SelectInBag("Dog_Food");
+  p.TapWhenReady(std::string(Player::kLook) + "/Sun_FoodCase/Case");
+  EXPECT_TRUE(p.Story("FoodUnLock"));
+  EXPECT_FALSE(p.Has("Dog_Food"));
+  EXPECT_EQ(p.ReadWords(),
+            (std::vector<std::string>{"？", "ドックフードと一緒に\nなにか出てきた"}));
+  p.Shot("97_food_case");
+  p.CloseCloseUp();
+  // The two dogs eat; the input waits for them.
+  ASSERT_TRUE(p.d().RunUntil([&] { return p.Story("FoodEat"); }, 20));
+  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 5));
+  // The scene leaves the view on the whole room; the key lies on the case.
+  p.TapWhenReady(kSunRoom + "/btn_ObjZoom_E");
+  p.TapWhenReady(kSunRoom + "/btn_ObjZoom_E/Dog_Key");
+  p.TakeTheItem("Key_Card");
+  EXPECT_TRUE(p.Story("GetCardKey"));
+  p.ToHouse();
 }
 
 // Back up with the window key and the treasure box's key: the window opened, the box opened on

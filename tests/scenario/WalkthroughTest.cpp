@@ -43,6 +43,9 @@ class Walkthrough : public testing::Test {
   void SetUp() override {
     nwtest::ResetGameStatics();
     options_.saveDir = dir_.str();
+    // NW_RECORD_SCRIPT=FILE writes the taps of the run as a play script (tools/play/whole-game.txt
+    // is made so, at NW_SHOT_SIZE=414x896, the app's own screen).
+    if (const char* record = std::getenv("NW_RECORD_SCRIPT")) options_.recordScript = record;
     // NW_SHOT_SIZE=375x667 plays on a shorter screen (in points), to look at its pictures.
     if (const char* size = std::getenv("NW_SHOT_SIZE"))
       std::sscanf(size, "%dx%d", &options_.width, &options_.height);
@@ -481,11 +484,16 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   gimmicks.Solved("the Dog room", {12, 13, 14, 15, 16});
   if (HasFatalFailure()) return;
 
-  // Up the ladder to the roof: the paper unfolded, the floor plan that uncovers the basement.
+  // Up the ladder to the roof: the dog food, the paper unfolded, the floor plan that uncovers the
+  // basement; the dog food fed in the Sun room for the card key.
   walk::PlayRoofFirstVisit(p);
   EXPECT_TRUE(Story("CryptUnLock"));
-  EXPECT_EQ(Bag(), (std::vector<std::string>{"PaperOpen", "null", "null", "null", "null"}));
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"Dog_Food", "PaperOpen", "null", "null", "null"}));
   gimmicks.Solved("the roof room's first visit", {});
+  if (HasFatalFailure()) return;
+  walk::PlayDogFood(p);
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Card", "PaperOpen", "null", "null", "null"}));
+  gimmicks.Solved("the dog food", {17});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The roof room in the house, from a save as the Dog room leaves it (the ladder down): the way in
-// up the ladder, the floor plan that finds the basement, the paper lying there,
+// up the ladder, the floor plan that finds the basement, the paper and the dog food lying there,
 // the round window locked and then open, the treasure box with the parachute, and the escape.
 #include <gtest/gtest.h>
 
@@ -179,9 +179,9 @@ TEST_F(YaneRoom, TheFloorPlansTwoRemarksFindTheBasementOnce) {
   EXPECT_EQ(Played("se_correct"), later);
 }
 
-// The paper on the floor goes into the bag; the room and the close-up no longer show it, also
-// after a restart.
-TEST_F(YaneRoom, ThePaperIsTaken) {
+// The paper on the floor and the dog food on the crate go into the bag; the room and the close-up
+// no longer show them, also after a restart.
+TEST_F(YaneRoom, ThePaperAndTheDogFoodAreTaken) {
   StartAtRoof({});
   Open("btn_ObjZoom_D", "Paper");
   TapOn(kPaper + "Paper");
@@ -195,7 +195,16 @@ TEST_F(YaneRoom, ThePaperIsTaken) {
   EXPECT_FALSE(Shown(kLook + "Yane_Paper")) << "nothing more to look at";
 
   StartAtRoof({}, Bag());
+  ZoomInto("Yane", "btn_ObjZoom_E");
+  TapOn(kRoom + "btn_ObjZoom_E/Dog_Food");
+  TakeItem();
+  EXPECT_TRUE(Story("GetFood"));
+  EXPECT_EQ(Bag()[1], "Dog_Food");
+  EXPECT_FALSE(Shown(kRoom + "btn_ObjZoom_E/Dog_Food"));
+
+  StartAtRoof({}, Bag());
   EXPECT_FALSE(Shown(kYane + "Objects/Paper"));
+  EXPECT_FALSE(Shown(kRoom + "btn_ObjZoom_E/Dog_Food"));
 }
 
 // The locked window: the long remark the first time, one line after; another item does nothing.
