@@ -4,6 +4,7 @@
 #include "core/M_Audio.h"
 #include "game/PopContents.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(AdPanel)
 
@@ -18,20 +19,23 @@ void AdPanel::OnEnable() {
   // early in this one.
   CancelInvoke("CancelButton");
   Invoke("CancelButton", kCancelDelay);
-  if (M_Audio::instance) M_Audio::instance->SoundOneMute(true);
+  NW_NEED(M_Audio::instance);
+  M_Audio::instance->SoundOneMute(true);
   if (btn_Cancel) btn_Cancel->SetActive(false);
 }
 
 void AdPanel::OnDisable() {
   CancelInvoke("CancelButton");
+  // Also called while the process shuts down, after the managers have gone.
   if (M_Audio::instance) M_Audio::instance->SoundOneMute(false);
 }
 
 void AdPanel::Update() {
   aTime += world().time().deltaTime;
   if (aTime < kCheckEvery) return;
-  if (Ad_Manager::instance && Ad_Manager::instance->xReward > 0) Close();
   aTime = 0;
+  NW_NEED(Ad_Manager::instance);
+  if (Ad_Manager::instance->xReward > 0) Close();
 }
 
 void AdPanel::CancelButton() {
@@ -39,8 +43,14 @@ void AdPanel::CancelButton() {
 }
 
 void AdPanel::Push_Cancel() {
-  if (Ad_Manager::instance && Ad_Manager::instance->xReward == 0) Ad_Manager::instance->xReward = 2;
+  GiveUpWaiting();
   Close();
+}
+
+// A wait still open ends without reward.
+void AdPanel::GiveUpWaiting() {
+  NW_NEED(Ad_Manager::instance);
+  if (Ad_Manager::instance->xReward == 0) Ad_Manager::instance->xReward = 2;
 }
 
 void AdPanel::Close() {

@@ -26,5 +26,6 @@ class AdPanel : public nw::Component {
   void Push_Cancel();
 
  private:
+  void GiveUpWaiting();
   void Close();
 };

@@ -3,6 +3,7 @@
 #include "ads/Ad_NetworkA.h"
 #include "ads/Ad_NetworkB.h"
 #include "platform/App.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Ad_Manager)
 
@@ -31,23 +32,29 @@ void Ad_Manager::Start() {
   xReward = 0;
 }
 
+// Both networks live on the manager object with this one.
 void Ad_Manager::Video_Request() {
-  if (Ad_NetworkA* a = Ad_NetworkA::instance; a && !a->Video_Check()) a->Video_Request();
-  if (Ad_NetworkB* b = Ad_NetworkB::instance; b && !b->Video_Check()) b->Video_Request();
+  NW_NEED(Ad_NetworkA::instance);
+  NW_NEED(Ad_NetworkB::instance);
+  if (!Ad_NetworkA::instance->Video_Check()) Ad_NetworkA::instance->Video_Request();
+  if (!Ad_NetworkB::instance->Video_Check()) Ad_NetworkB::instance->Video_Request();
 }
 
 bool Ad_Manager::Video_Check() {
   xReward = 0;
-  if (Ad_NetworkA::instance && Ad_NetworkA::instance->Video_Check()) return true;
-  return Ad_NetworkB::instance && Ad_NetworkB::instance->Video_Check();
+  NW_NEED(Ad_NetworkA::instance, false);
+  NW_NEED(Ad_NetworkB::instance, false);
+  return Ad_NetworkA::instance->Video_Check() || Ad_NetworkB::instance->Video_Check();
 }
 
 void Ad_Manager::Video_Play() {
   xReward = 0;
-  if (Ad_NetworkA* a = Ad_NetworkA::instance; a && a->Video_Check()) {
+  NW_NEED(Ad_NetworkA::instance);
+  NW_NEED(Ad_NetworkB::instance);
+  if (Ad_NetworkA* a = Ad_NetworkA::instance; a->Video_Check()) {
     awaitingResult_ = true;
     a->Video_Play();
-  } else if (Ad_NetworkB* b = Ad_NetworkB::instance; b && b->Video_Check()) {
+  } else if (Ad_NetworkB* b = Ad_NetworkB::instance; b->Video_Check()) {
     awaitingResult_ = true;
     b->Video_Play();
   }
@@ -61,12 +68,14 @@ void Ad_Manager::Video_Reward(bool b) {
 }
 
 void Ad_Manager::Play_NetworkB() {
-  if (Ad_NetworkB* b = Ad_NetworkB::instance; b && b->Video_Check()) {
+  NW_NEED(Ad_NetworkB::instance);
+  if (Ad_NetworkB* b = Ad_NetworkB::instance; b->Video_Check()) {
     awaitingResult_ = true;
     b->Video_Play();
   }
 }
 
 void Ad_Manager::BannerView(bool _b) {
-  if (Ad_NetworkA::instance) Ad_NetworkA::instance->Ad_Banner(_b);
+  NW_NEED(Ad_NetworkA::instance);
+  Ad_NetworkA::instance->Ad_Banner(_b);
 }

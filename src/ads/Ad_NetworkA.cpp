@@ -25,7 +25,8 @@ void Ad_NetworkA::Start() {
 }
 
 bool Ad_NetworkA::TestMode() const {
-  return Ad_Manager::instance ? Ad_Manager::instance->TestMode : true;
+  NW_NEED(Ad_Manager::instance, true);
+  return Ad_Manager::instance->TestMode;
 }
 
 void Ad_NetworkA::EnsureSetUp() {
@@ -109,7 +110,8 @@ void Ad_NetworkA::Video_Play() {
 }
 
 void Ad_NetworkA::HandleOnAdOpened_Banner() {
-  if (M_Analytics::instance) M_Analytics::instance->SendAdBanner(M_Static::NowScene);
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendAdBanner(M_Static::NowScene);
 }
 
 void Ad_NetworkA::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
@@ -119,9 +121,12 @@ void Ad_NetworkA::HandleRewardBasedVideoFailedToLoad(const std::string& message)
 
 void Ad_NetworkA::HandleRewardBasedVideoRewarded(const adsdk::Reward&) {
   Ad_Video_Comp = true;
-  if (Ad_Manager::instance) Ad_Manager::instance->Video_Reward(true);
+  NW_NEED(Ad_Manager::instance);
+  Ad_Manager::instance->Video_Reward(true);
 }
 
 void Ad_NetworkA::HandleRewardBasedVideoClosed() {
-  if (!Ad_Video_Comp && Ad_Manager::instance) Ad_Manager::instance->Video_Reward(false);
+  if (Ad_Video_Comp) return;
+  NW_NEED(Ad_Manager::instance);
+  Ad_Manager::instance->Video_Reward(false);
 }

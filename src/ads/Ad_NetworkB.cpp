@@ -1,6 +1,7 @@
 #include "ads/Ad_NetworkB.h"
 
 #include "ads/Ad_Manager.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Ad_NetworkB)
 
@@ -13,8 +14,8 @@ void Ad_NetworkB::Awake() {
 }
 
 void Ad_NetworkB::Video_Request() {
-  adsdk::b::Initialize(Ad_Manager::Setting("AdB_GameId"),
-                       Ad_Manager::instance ? Ad_Manager::instance->TestMode : true);
+  NW_NEED(Ad_Manager::instance);
+  adsdk::b::Initialize(Ad_Manager::Setting("AdB_GameId"), Ad_Manager::instance->TestMode);
 }
 
 bool Ad_NetworkB::Video_Check() {
@@ -31,7 +32,7 @@ void Ad_NetworkB::Video_Play() {
 }
 
 void Ad_NetworkB::HandleShowResult(adsdk::b::ShowResult result) {
-  if (!Ad_Manager::instance) return;
+  NW_NEED(Ad_Manager::instance);
   switch (result) {
     case adsdk::b::ShowResult::Finished:
       Ad_Manager::instance->Video_Reward(true);

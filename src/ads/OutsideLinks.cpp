@@ -24,11 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 
 void Banner(bool b) {
-  if (Ad_Manager::instance) Ad_Manager::instance->BannerView(b);
+  NW_NEED(Ad_Manager::instance);
+  Ad_Manager::instance->BannerView(b);
 }
 
 void SendWeb(const std::string& name) {
-  if (M_Analytics::instance) M_Analytics::instance->SendWeb(name);
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendWeb(name);
 }
 
 // Hides the button of an address left empty, so that no button leads nowhere.

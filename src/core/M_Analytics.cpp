@@ -26,8 +26,8 @@ void M_Analytics::Awake() {
 
 void M_Analytics::Send(const std::string& event, const nw::AnalyticsParameters& parameters) {
   if (DebugMode) return;
-  const std::string installation = M_Data::instance ? M_Data::instance->Fix_UUID() : "";
-  nw::RecordAnalyticsEvent(event, parameters, installation);
+  NW_NEED(M_Data::instance);
+  nw::RecordAnalyticsEvent(event, parameters, M_Data::instance->Fix_UUID());
 }
 
 void M_Analytics::CustomAnalytics(const std::string& GroupName, const std::string& CategoryName,

@@ -153,7 +153,7 @@ void M_Audio::VolumeSE(float v) {
 }
 
 void M_Audio::VolumeSave() {
-  if (!M_Data::instance) return;
+  NW_NEED(M_Data::instance);
   M_Data::instance->Set_VolumeBGM(VolumeBGM());
   M_Data::instance->Set_VolumeSE(VolumeSE());
 }

@@ -55,7 +55,7 @@ void M_NetTime::Awake() {
 }
 
 void M_NetTime::Start() {
-  if (!M_Data::instance) return;
+  NW_NEED(M_Data::instance);
   if (M_Data::instance->Fix_DifferenceTime() == kUnrecordedOffset)
     DiffTime_New();
   else
@@ -98,7 +98,7 @@ void M_NetTime::Request(std::function<void(double)> onOffset) {
 
 void M_NetTime::DiffTime_New() {
   Request([](double offsetMinutes) {
-    if (!M_Data::instance) return;
+    NW_NEED(M_Data::instance);
     const float offset = static_cast<float>(offsetMinutes);
     M_Data::instance->Fix_DifferenceTime(offset);
     nw::Log("差分を記録＝" + FloatText(offset));
@@ -107,7 +107,7 @@ void M_NetTime::DiffTime_New() {
 
 void M_NetTime::DiffTime_Check() {
   Request([](double offsetMinutes) {
-    if (!M_Data::instance) return;
+    NW_NEED(M_Data::instance);
     const float d = M_Data::instance->Fix_DifferenceTime() - static_cast<float>(offsetMinutes);
     M_Data::instance->Fix_FoulPlay(d > -kTolerance && d < kTolerance);
   });

@@ -2,6 +2,7 @@
 
 #include "core/M_Analytics.h"
 #include "platform/scene/Reflect.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(ShowAnalytics)
 
@@ -10,5 +11,6 @@ void ShowAnalytics::Reflect(nw::Reflector& r) {
 }
 
 void ShowAnalytics::Start() {
-  if (M_Analytics::instance) M_Analytics::instance->SendQuestionnaire(Name);
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendQuestionnaire(Name);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/M_Data.h"
+#include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "ui/ExtensionList.h"
 
@@ -30,12 +31,10 @@ constexpr const char* kFirstToys[] = {"1_SR_1", "1_SR_3", "1_SR_4", "1_SR_5"};
 Progress CurrentProgress() {
   Progress p;
   p.doorDogOpen = M_Data::StoryFlag("DoorDogOpen");
-  bool cleared = false;
-  if (M_Data::instance) {
-    const auto events = M_Data::instance->Set_OneEvent();
-    auto it = events.find("GameClear");
-    cleared = it != events.end() && it->second;
-  }
+  NW_NEED(M_Data::instance, p);
+  const auto events = M_Data::instance->Set_OneEvent();
+  auto it = events.find("GameClear");
+  const bool cleared = it != events.end() && it->second;
   p.postEscape = M_Data::StoryFlag("EscapeHouse") || cleared;
   return p;
 }
@@ -54,7 +53,7 @@ bool SeriesOpen(const Progress& p, int series) {
 }
 
 Stock CurrentStock() {
-  if (!M_Data::instance) return {};
+  NW_NEED(M_Data::instance, {});
   M_Data& data = *M_Data::instance;
   return {data.Data_Gacha_Capsules_1(), data.Data_Gacha_Capsules_2(), data.Data_Gacha_Capsules_3()};
 }
@@ -104,7 +103,7 @@ std::string CurrentPopKey() {
 }
 
 std::string Draw(nw::Random& random, int coins) {
-  if (!M_Data::instance) return "";
+  NW_NEED(M_Data::instance, "");
   M_Data& data = *M_Data::instance;
   const Progress progress = CurrentProgress();
   Stock stock = CurrentStock();

@@ -5,6 +5,7 @@
 
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(CoinCounter)
@@ -26,11 +27,13 @@ void CoinCounter::Number(int i) {
 }
 
 int CoinCounter::CoinReload() const {
-  return M_Data::instance ? M_Data::instance->Data_WanCoin() : 0;
+  NW_NEED(M_Data::instance, 0);
+  return M_Data::instance->Data_WanCoin();
 }
 
 void CoinCounter::CoinReload(int coins) {
-  if (M_Data::instance) M_Data::instance->Data_WanCoin(coins);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Data_WanCoin(coins);
 }
 
 void CoinCounter::SendCoin(int i) {

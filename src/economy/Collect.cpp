@@ -11,6 +11,7 @@
 #include "economy/Collect_GoodsName.h"
 #include "game/PopContents.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Collect_Event)
@@ -24,7 +25,7 @@ NW_REGISTER_COMPONENT(Game_Pop_NewGacha)
 namespace {
 
 bool IsNew(const std::string& toy) {
-  if (!M_Data::instance) return false;
+  NW_NEED(M_Data::instance, false);
   const nw::StringList marks = M_Data::instance->Data_Gacha_NewMark();
   return std::find(marks.begin(), marks.end(), toy) != marks.end();
 }
@@ -83,7 +84,8 @@ void Collect_Event::Reflect(nw::Reflector& r) {
 void Collect_Event::Start() {
   M_Audio::Music(kMusic);
   const std::string key = capsules::CurrentPopKey();
-  if (M_Data::SpeakFlag(key) || !M_Data::instance) return;
+  if (M_Data::SpeakFlag(key)) return;
+  NW_NEED(M_Data::instance);
   if (PopNewGacha) PopNewGacha->Push_PopOpen("");
   M_Data::instance->Save_Speak_UnLock(key);
 }
@@ -185,7 +187,8 @@ void Collect_Pop_ToyView::OnEnable() {
   M_Audio::Effect(ac_Key);
   SwingToy(gr_Chain.get(), gr_Toy.get(), {15, -10, 5, 0}, {0.3f, 0.2f, 0.2f, 0.2f});
   ShowOnlyToy(gr_Toy.get(), toy);
-  if (IsNew(toy) && M_Data::instance) {
+  if (IsNew(toy)) {
+    NW_NEED(M_Data::instance);
     nw::StringList marks = M_Data::instance->Data_Gacha_NewMark();
     marks.erase(std::find(marks.begin(), marks.end(), toy));
     M_Data::instance->Data_Gacha_NewMark(std::move(marks));
@@ -202,11 +205,13 @@ void Collect_Pop_ToyView::OnDisable() {
 
 void Collect_Pop_ToyView::ButtonFavorite() {
   const std::string& toy = M_Static::CollectToyName;
-  if (M_Data::instance) M_Data::instance->Data_Favorite(toy);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Data_Favorite(toy);
   if (btn_Favorite) btn_Favorite->interactable = false;
-  if (M_Analytics::instance) M_Analytics::instance->SendFavorite(toy);
   // The remove button is offered at once for the favourite just chosen.
   if (auto* ui = world().FindObjectOfType<Gacha_UI>()) ui->Reload();
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendFavorite(toy);
 }
 
 void Collect_Pop_ToyView::TapHolderAnimation() {
@@ -231,12 +236,14 @@ void Gacha_UI::Start() {
 }
 
 void Gacha_UI::Reload() {
-  if (btn_Remove)
-    btn_Remove->SetActive(M_Data::instance && M_Data::instance->Data_Favorite() != "null");
+  if (!btn_Remove) return;
+  NW_NEED(M_Data::instance);
+  btn_Remove->SetActive(M_Data::instance->Data_Favorite() != "null");
 }
 
 void Gacha_UI::ButtonFavorite() {
-  if (M_Data::instance) M_Data::instance->Data_Favorite("null");
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Data_Favorite("null");
   Reload();
 }
 

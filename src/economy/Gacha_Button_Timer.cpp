@@ -6,6 +6,7 @@
 #include "core/M_Data.h"
 #include "economy/Capsules.h"
 #include "economy/Gacha_Event.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Gacha_Button_Timer)
@@ -26,7 +27,7 @@ void Gacha_Button_Timer::Reflect(nw::Reflector& r) {
 }
 
 int Gacha_Button_Timer::SecondsLeft(const std::string& timerName) {
-  if (!M_Data::instance) return -1;
+  NW_NEED(M_Data::instance, -1);
   const auto timers = M_Data::instance->Data_TimerList();
   auto it = timers.find(timerName);
   if (it == timers.end()) return -1;
@@ -58,7 +59,8 @@ void Gacha_Button_Timer::Start() {
 }
 
 void Gacha_Button_Timer::SetTimer() {
-  if (M_Data::instance) M_Data::instance->Save_TimerList(TimerName, nw::Now() + CoolDown());
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_TimerList(TimerName, nw::Now() + CoolDown());
   if (oButton) oButton->interactable = false;
   if (oFilter) oFilter->SetActive(true);
   StartCountdown();

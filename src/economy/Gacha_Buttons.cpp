@@ -10,6 +10,7 @@
 #include "economy/Gacha_Event.h"
 #include "game/PopContents.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/Input.h"
 
@@ -18,7 +19,8 @@ NW_REGISTER_COMPONENT(Gacha_Buttons)
 namespace {
 
 void BlackPanel(bool b) {
-  if (Gacha_Event::instance) Gacha_Event::instance->BlackPanel(b);
+  NW_NEED(Gacha_Event::instance);
+  Gacha_Event::instance->BlackPanel(b);
 }
 
 }  // namespace
@@ -47,7 +49,8 @@ void Gacha_Buttons::Reflect(nw::Reflector& r) {
 }
 
 void Gacha_Buttons::Start() {
-  if (M_Data::instance && M_Data::instance->Data_WanCoin() <= 0)
+  NW_NEED(M_Data::instance);
+  if (M_Data::instance->Data_WanCoin() <= 0)
     Gacha_Event::SetButton(btnCoin.get(), false, kLastCoinAlpha);
 }
 
@@ -63,11 +66,14 @@ void Gacha_Buttons::ActionButtonAdPlayCapsuleToy() {
 void Gacha_Buttons::Update() {
   if (PollRewardedVideo(world().time().deltaTime, adTime, bAdPlay, AdPanel.get()) != kRewardGranted)
     return;
-  if (DrawPaid("Ad", 0) && M_Analytics::instance) M_Analytics::instance->SendAdVideo("Gacha");
+  if (!DrawPaid("Ad", 0)) return;
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendAdVideo("Gacha");
 }
 
 void Gacha_Buttons::ActionButtonCoinPlayCapsuleToy() {
-  if (drawing_ || !M_Data::instance) return;
+  if (drawing_) return;
+  NW_NEED(M_Data::instance);
   const int coins = M_Data::instance->Data_WanCoin();
   if (coins == 1) Gacha_Event::SetButton(btnCoin.get(), false, kLastCoinAlpha);
   if (!DrawPaid("Coin", 1)) return;

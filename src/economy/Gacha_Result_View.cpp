@@ -79,11 +79,13 @@ void Gacha_Result_View::OnEnable() {
   if (txt_Title) txt_Title->SetText(Collect_GoodsName::NameOf(strGoods));
   if (txt_Rare) txt_Rare->SetText(Collect_GoodsName::RareOf(strGoods));
   ShowPicture(strGoods);
-  if (Gacha_Event::instance) Gacha_Event::instance->SoldOutCheck();
-  const int drawn = capsules::ToysDrawn(capsules::CurrentStock());
-  if (M_Analytics::instance) M_Analytics::instance->SendGoodsCount(drawn);
-  nw::Log("SendGoodsCount::" + std::to_string(drawn));
+  NW_NEED(Gacha_Event::instance);
+  Gacha_Event::instance->SoldOutCheck();
   StartCoroutine(Play());
+  const int drawn = capsules::ToysDrawn(capsules::CurrentStock());
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendGoodsCount(drawn);
+  nw::Log("SendGoodsCount::" + std::to_string(drawn));
 }
 
 void Gacha_Result_View::ShowPicture(const std::string& toy) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/M_Data.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_CoinWallet)
 
@@ -22,6 +23,7 @@ void Game_CoinWallet::OnDisable() {
 
 void Game_CoinWallet::Refresh() {
   if (!txt_Coin) return;
-  const std::string shown = std::to_string(M_Data::instance ? M_Data::instance->Data_WanCoin() : 0);
+  NW_NEED(M_Data::instance);
+  const std::string shown = std::to_string(M_Data::instance->Data_WanCoin());
   if (txt_Coin->text != shown) txt_Coin->SetText(shown);
 }

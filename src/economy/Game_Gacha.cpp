@@ -4,6 +4,7 @@
 #include "economy/Capsules.h"
 #include "economy/Collect.h"
 #include "economy/Gacha_Button_Timer.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_Gacha_Button_Batch)
 NW_REGISTER_COMPONENT(Game_Gacha_Timer)
@@ -57,7 +58,8 @@ void Game_Favorite::Reflect(nw::Reflector& r) {
 }
 
 void Game_Favorite::Start() {
-  const std::string favorite = M_Data::instance ? M_Data::instance->Data_Favorite() : "null";
+  NW_NEED(M_Data::instance);
+  const std::string favorite = M_Data::instance->Data_Favorite();
   if (Area_Goods) Area_Goods->SetActive(favorite != "null");
   if (favorite != "null") ShowOnlyToy(gr_Toy.get(), favorite);
 }

@@ -4,6 +4,7 @@
 #include "core/M_Analytics.h"
 #include "game/PopContents.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_Pop_WanCoin)
 
@@ -26,7 +27,8 @@ void Game_Pop_WanCoin::Update() {
     return;
   if (GetCoin) GetCoin->SetActive(true);
   if (auto* pop = gameObject().GetComponent<PopContents>()) pop->Push_PopClose();
-  if (M_Analytics::instance) M_Analytics::instance->SendAdVideo("WanCoin");
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendAdVideo("WanCoin");
 }
 
 void Game_Pop_WanCoin::OnDisable() {

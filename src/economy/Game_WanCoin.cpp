@@ -6,6 +6,7 @@
 #include "core/M_Data.h"
 #include "game/PopContents.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_WanCoin)
 
@@ -32,7 +33,7 @@ void Game_WanCoin::Awake() {
 
 void Game_WanCoin::Start() {
   if (btn_WanCoinTab) btn_WanCoinTab->transform().SetLocalPosition({kHiddenX, 0, 0});
-  if (!M_Data::instance) return;
+  NW_NEED(M_Data::instance);
   const auto flags = M_Data::instance->Data_Story_UnLock();
   if (auto it = flags.find(names::Story("ChargeStart").str()); it != flags.end() && it->second)
     RunSchedule();

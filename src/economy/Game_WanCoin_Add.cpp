@@ -3,13 +3,19 @@
 #include "core/M_Data.h"
 #include "economy/CoinCounter.h"
 #include "game/Game_Event.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(Game_WanCoin_Add)
 
 namespace {
 void BlackPanel(bool b) {
-  if (Game_Event::instance) Game_Event::instance->BlackPanel(b);
+  NW_NEED(Game_Event::instance);
+  Game_Event::instance->BlackPanel(b);
+}
+void PayCoin() {
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_AddCoins(1);
 }
 }  // namespace
 
@@ -43,7 +49,7 @@ nw::Co Game_WanCoin_Add::Award() {
   // since this screen opened count too. The coin is paid at once, before the animation, so a
   // game stopped meanwhile keeps it; the counter shows it arriving at the end.
   if (counter) counter->Number(counter->CoinReload());
-  if (M_Data::instance) M_Data::instance->Save_AddCoins(1);
+  PayCoin();
   co_await nw::Wait(0.7);
 
   if (WanCoin) {

@@ -2,6 +2,7 @@
 
 #include "core/M_Data.h"
 #include "economy/CoinCounter.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(WanCoin_Add)
@@ -23,7 +24,8 @@ void WanCoin_Add::Awake() {
 void WanCoin_Add::Start() {
   if (CoinCounter* counter = BarWanCoin ? BarWanCoin->GetComponent<CoinCounter>() : nullptr)
     counter->Number(counter->CoinReload());
-  if (M_Data::instance) M_Data::instance->Save_AddCoins(1);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_AddCoins(1);
   if (NotTouch) NotTouch->SetActive(true);
   Invoke("Flight", kFlightDelay);
 }

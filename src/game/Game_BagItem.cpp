@@ -29,7 +29,8 @@ std::string StoredItem(const nw::MapIntString& bag, int i) {
 }
 
 nw::MapIntString StoredBag() {
-  return M_Data::instance ? M_Data::instance->Data_Item_Bag() : nw::MapIntString{};
+  NW_NEED(M_Data::instance, nw::MapIntString{});
+  return M_Data::instance->Data_Item_Bag();
 }
 
 }  // namespace

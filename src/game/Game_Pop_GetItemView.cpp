@@ -22,8 +22,9 @@ void Game_Pop_GetItemView::Reflect(nw::Reflector& r) {
 void Game_Pop_GetItemView::Grant(names::Item item, names::Story storyFlag) {
   sssSelectPopItem = item.str();
   sssSelectPopStoryName = storyFlag.str();
-  if (M_Data::instance && !storyFlag.view().empty())
-    M_Data::instance->Save_GetItem(storyFlag, item);
+  if (storyFlag.view().empty()) return;
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_GetItem(storyFlag, item);
 }
 
 bool Game_Pop_GetItemView::Open(names::Item item, names::Story storyFlag) {
@@ -44,9 +45,10 @@ void Game_Pop_GetItemView::OnEnable() {
   // Flag and item in one step; nothing when the giver granted them already (the flag is set).
   // The bag panel shows the item when the popup closes. With the bag full nothing is stored, so
   // the item is still there to be taken (every giver checks for room first).
-  if (M_Data::instance && !sssSelectPopItem.empty())
-    M_Data::instance->Save_GetItem(sssSelectPopStoryName, sssSelectPopItem);
   if (xObj) nw::DOScale(xObj->transform(), kPopScale, kPopSeconds).SetEase(nw::Ease::OutBack);
+  if (sssSelectPopItem.empty()) return;
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_GetItem(sssSelectPopStoryName, sssSelectPopItem);
 }
 
 void Game_Pop_GetItemView::Start() {
@@ -59,8 +61,8 @@ void Game_Pop_GetItemView::OnDisable() {
     ui->Push_ItemPanelSwitch(2);
     ui->Reload();  // the stone on the hint button may just have been taken
   }
-  NW_NEED(Game_Event::instance);
-  Game_Event::instance->BagItemReload();
+  // Also called while the game scene is unloaded, its hub maybe gone before this popup.
+  if (Game_Event::instance) Game_Event::instance->BagItemReload();
   sssSelectPopItem.clear();
   sssSelectPopStoryName.clear();
   DropCloseUp();

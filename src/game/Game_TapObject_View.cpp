@@ -7,6 +7,7 @@
 #include "game/TapObjectSupport.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Input.h"
 
 NW_REGISTER_COMPONENT(Game_TapObject_View)
@@ -30,8 +31,10 @@ void Game_TapObject_View::Start() {
 
 void Game_TapObject_View::Push_Action() {
   if (!UnlockStoryName.empty() && tapobj::StoryFlag(UnlockStoryName)) return;
-  if (!ViewStoryName.empty() && !tapobj::StoryFlag(ViewStoryName) && M_Data::instance)
+  if (!ViewStoryName.empty() && !tapobj::StoryFlag(ViewStoryName)) {
+    NW_NEED(M_Data::instance);
     M_Data::instance->Save_Story_UnLock(ViewStoryName);
+  }
   Open(world(), PrefabName);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/M_Data.h"
 #include "game/TapObjectSupport.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(Game_TapObject_Word)
 
@@ -20,7 +21,8 @@ void Game_TapObject_Word::Action() {
     tapobj::SayLineLater(*this, Word, kDelay);
     return;
   }
-  if (tapobj::SpeakFlag(OunUnlock) || !M_Data::instance) return;
+  if (tapobj::SpeakFlag(OunUnlock)) return;
+  NW_NEED(M_Data::instance);
   tapobj::SayLineLater(*this, Word, kDelay);
   M_Data::instance->Save_Speak_UnLock(OunUnlock);
 }

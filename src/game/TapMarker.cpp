@@ -1,5 +1,6 @@
 #include "game/TapMarker.h"
 
+#include "game/Game_Event.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -13,14 +14,23 @@ constexpr float kDepth = 10;
 
 void TapMarker::Reflect(nw::Reflector& r) {
   r.Field("oMarker", oMarker);
+  r.Field("oBusyMarker", oBusyMarker);
   r.Field("oParent", oParent);
+}
+
+bool TapMarker::InputBlocked() const {
+  // Scenes without the game screen's hub have no blocker.
+  if (!Game_Event::instance) return false;
+  const nw::Ref<nw::GameObject>& blocker = Game_Event::instance->go_BlackPanel;
+  return blocker && blocker->activeInHierarchy();
 }
 
 void TapMarker::Update() {
   nw::World& w = world();
   if (!w.events().pointer().down || oMarker.empty()) return;
   nw::GameObject* parent = oParent ? oParent.get() : &gameObject();
-  nw::GameObject* copy = w.Instantiate(oMarker, parent);
+  const std::string& marker = !oBusyMarker.empty() && InputBlocked() ? oBusyMarker : oMarker;
+  nw::GameObject* copy = w.Instantiate(marker, parent);
   if (!copy) return;
   copy->name = kCopyName;
   nw::Vec2 at = w.camera().ScreenToWorld(w.events().pointer().position);

@@ -3,6 +3,7 @@
 #include "core/M_Audio.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Input.h"
 #include "scenes/TransitionMove.h"
 
@@ -46,7 +47,7 @@ void SceneMove::ScenesMoveNextNonT(const std::string& str) {
 
 nw::Co SceneMove::MoveSceneSystem() {
   if (!SE_Button.empty()) M_Audio::Effect(SE_Button);
-  if (TransitionMove::instance) TransitionMove::instance->TransitionOpen();
+  TransitionMove::Cover();
   co_await nw::Wait(1);
   if (!LoadOrUncover(NextSceneName)) moving_ = false;
 }

@@ -2,6 +2,7 @@
 
 #include "core/M_Audio.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/Log.h"
 
 NW_REGISTER_COMPONENT(SplashLogo)
 NW_REGISTER_COMPONENT(Splash_Event)
@@ -33,5 +34,6 @@ void SplashLogo::Start() {
 }
 
 void Splash_Event::OnDisable() {
+  // Also called while the process shuts down, after the managers have gone.
   if (M_Audio::instance) M_Audio::instance->TitleStartBGM();
 }

@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/services/Locale.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Input.h"
 #include "scenes/SceneMove.h"
 #include "scenes/TransitionMove.h"
@@ -25,13 +26,16 @@ bool IsSet(const nw::MapStringBool& flags, const std::string& name) {
   return it != flags.end() && it->second;
 }
 bool StoryFlag(names::Story name) {
-  return M_Data::instance && IsSet(M_Data::instance->Data_Story_UnLock(), name.str());
+  NW_NEED(M_Data::instance, false);
+  return IsSet(M_Data::instance->Data_Story_UnLock(), name.str());
 }
 bool SpeakFlag(names::Speech name) {
-  return M_Data::instance && IsSet(M_Data::instance->Data_Speak_UnLock(), name.str());
+  NW_NEED(M_Data::instance, false);
+  return IsSet(M_Data::instance->Data_Speak_UnLock(), name.str());
 }
 bool OneEvent(names::Event name) {
-  return M_Data::instance && IsSet(M_Data::instance->Set_OneEvent(), name.str());
+  NW_NEED(M_Data::instance, false);
+  return IsSet(M_Data::instance->Set_OneEvent(), name.str());
 }
 
 void Show(const nw::Ref<nw::GameObject>& go, bool shown) {
@@ -70,8 +74,8 @@ void Title_Event::Awake() {
 void Title_Event::Start() {
   M_Audio::Music(0);
   // Said where the player starts: without a store, nothing of this run will be kept.
-  if (M_Data::instance && !M_Data::ProgressKept())
-    M_Data::instance->ShowNotice(M_Data::kNotKeptText);
+  NW_NEED(M_Data::instance);
+  if (!M_Data::ProgressKept()) M_Data::instance->ShowNotice(M_Data::kNotKeptText);
   if (!OneEvent("FastBonus")) {
     Show(BlackPanel, true);
     Invoke("PopFastBonus", 2);
@@ -106,14 +110,16 @@ nw::Co Title_Event::ShowStars() {
 void Title_Event::PopFastBonus() {
   Show(BlackPanel, false);
   // The coins and their event in one step: paid once, even by a game killed right here.
-  if (M_Data::instance) M_Data::instance->Save_AddCoins(kFastBonusCoins, "FastBonus");
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_AddCoins(kFastBonusCoins, "FastBonus");
   if (PopBonus) PopBonus->Push_PopOpen("");
 }
 
 void Title_Event::PopPopReview() {
   Show(BlackPanel, false);
   if (PopReview) PopReview->Push_PopOpen("");
-  if (M_Data::instance) M_Data::instance->Save_Speak_UnLock("PopReview");
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_Speak_UnLock("PopReview");
 }
 
 // Title_UI -----------------------------------------------------------------------------------
@@ -136,7 +142,8 @@ void Title_UI::Button_TapStart() {
 
 void Title_UI::Button_NewGame() {
   if (leaving_) return;
-  if (M_Data::instance) M_Data::instance->NewGame();
+  NW_NEED(M_Data::instance);
+  M_Data::instance->NewGame();
   Button_TapStart();
 }
 
@@ -173,7 +180,7 @@ void Title_UI::FadeInto(nw::Color color, const std::string& scene) {
 }
 
 nw::Co Title_UI::Normal() {
-  if (TransitionMove::instance) TransitionMove::instance->TransitionOpen();
+  TransitionMove::Cover();
   co_await nw::Wait(2);
   if (!SceneMove::LoadOrUncover("Game")) leaving_ = false;
 }

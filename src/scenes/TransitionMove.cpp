@@ -2,6 +2,7 @@
 
 #include "core/M_Static.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 
 void TransitionMove::Reflect(nw::Reflector& r) {
@@ -19,6 +20,11 @@ void TransitionMove::OnDestroy() {
 
 void TransitionMove::Update() {
   if (TransitionSwitc && world().activeScene() != SceneName) TransitionClose();
+}
+
+void TransitionMove::Cover() {
+  NW_NEED(instance);
+  instance->TransitionOpen();
 }
 
 void TransitionMove::TransitionOpen() {

@@ -22,4 +22,7 @@ class TransitionMove : public nw::Component {
 
   void TransitionOpen();
   void TransitionClose();
+  // TransitionOpen of the manager, for a scene move that goes on either way: a missing manager
+  // is reported (the tests fail on it) and the scene changes without its cover.
+  static void Cover();
 };

@@ -5,6 +5,7 @@
 #include "game/PopContents.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "treasure/Treasure_Event.h"
 
 NW_REGISTER_COMPONENT(Dog_Food)
@@ -42,7 +43,8 @@ void Dog_Food::Update() {
   if (PollRewardedVideo(world().time().deltaTime, adTime, bAdPlay, AdPanel.get()) != kRewardGranted)
     return;
   AdView();
-  if (M_Analytics::instance) M_Analytics::instance->SendAdVideo(kPlacement);
+  NW_NEED(M_Analytics::instance);
+  M_Analytics::instance->SendAdVideo(kPlacement);
 }
 
 void Dog_Food::AdView() {

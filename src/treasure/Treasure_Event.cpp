@@ -68,15 +68,16 @@ void Treasure_Event::Start() {
 
 nw::Co Treasure_Event::Begin() {
   co_await nw::WaitUntil([this] { return !Loading || !Loading->activeInHierarchy(); });
-  const bool played = M_Data::instance && M_Data::instance->Set_OneEvent()[kFirstGame];
-  if (played)
+  NW_CO_NEED(M_Data::instance);
+  if (M_Data::instance->Set_OneEvent()[kFirstGame])
     StartCoroutine(Countdown());
   else
     Open(Pop_Tutorial.get());
 }
 
 void Treasure_Event::StartGame() {
-  if (M_Data::instance) M_Data::instance->Save_OneEvent(kFirstGame);
+  NW_NEED(M_Data::instance);
+  M_Data::instance->Save_OneEvent(kFirstGame);
   StartCoroutine(Countdown());
 }
 
@@ -178,10 +179,9 @@ void Treasure_Event::Success() {
 
 void Treasure_Event::Win() {
   // The win's coin is stored before the popup shows it being counted.
-  if (M_Data::instance) {
-    iCoinBefore = M_Data::instance->Data_WanCoin();
-    M_Data::instance->Save_AddCoins(kWinCoins);
-  }
+  NW_NEED(M_Data::instance);
+  iCoinBefore = M_Data::instance->Data_WanCoin();
+  M_Data::instance->Save_AddCoins(kWinCoins);
   M_Audio::Effect(ac_Clear);
   Open(Pop_Success.get());
 }

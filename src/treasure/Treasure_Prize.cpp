@@ -6,6 +6,7 @@
 #include "core/M_Data.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 #include "treasure/Treasure_Event.h"
 
 NW_REGISTER_COMPONENT(Treasure_Prize)
@@ -21,7 +22,8 @@ void Treasure_Prize::OnEnable() {
 }
 
 nw::Co Treasure_Prize::Show() {
-  const int now = M_Data::instance ? M_Data::instance->Data_WanCoin() : 0;
+  NW_CO_NEED(M_Data::instance);
+  const int now = M_Data::instance->Data_WanCoin();
   Treasure_Event* ev = Treasure_Event::Find(world());
   const int before = ev ? ev->iCoinBefore : now;
   if (txt_Coin) txt_Coin->SetText(std::to_string(before));

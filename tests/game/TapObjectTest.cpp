@@ -9,6 +9,7 @@
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "game/Game_BagItem.h"
+#include "game/Game_Event.h"
 #include "game/Game_Pop_GetItemView.h"
 #include "game/Game_Pop_Look.h"
 #include "game/Game_TapObject_Get.h"
@@ -619,6 +620,26 @@ TEST_F(TapObjectTest, EveryPressLeavesARippleWhereTheFingerWentDownThatFadesAway
   EXPECT_LT(ring->color.a, 1);
   d().Advance(0.2);
   EXPECT_TRUE(ripples->children().empty());
+}
+
+TEST_F(TapObjectTest, APressWhileTheGameHoldsTheTapsLeavesAnHourglassInstead) {
+  nw::GameObject* ripples = Find("TapMarker/Ripples");
+  const struct {
+    bool blocked;
+    const char* picture;
+  } cases[] = {{true, "Glass"}, {false, "Ring"}, {true, "Glass"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocked ? "blocked" : "free");
+    Game_Event::instance->BlackPanel(c.blocked);
+    d().TapAt({120, 300});
+    ASSERT_EQ(ripples->children().size(), 1u);
+    nw::GameObject* mark = ripples->children()[0].get();
+    EXPECT_EQ(mark->name, TapMarker::kCopyName);
+    EXPECT_NE(mark->Find(c.picture), nullptr);
+    d().Advance(0.4);
+    EXPECT_TRUE(ripples->children().empty()) << "it fades and goes like the ripple";
+  }
+  Game_Event::instance->BlackPanel(false);
 }
 
 TEST_F(TapObjectTest, RipplesDoNotTakeTheTapFromWhatLiesUnderThem) {

@@ -219,7 +219,9 @@ class Walkthrough : public testing::Test {
     EXPECT_TRUE(Story("PicLUnLock"));
     d().Advance(1.2);
     Shot("46_picture_solved");
-    CloseCloseUp();
+    // Solved, the close-up closes by itself and the room shows the key.
+    ASSERT_TRUE(d().RunUntil([&] { return !d().IsActive(kLook); }, 3));
+    d().Advance(0.5);
     Shot("47_leaf_key");
     TapWhenReady(sun + "/btn_ObjZoom_B/Key_Leaf");
     TakeTheItem("Key_Leaf");

@@ -8,6 +8,7 @@
 #include "game/Game_Event.h"
 #include "game/Game_Zoom.h"
 #include "game/Game_Zoom_Furniture.h"
+#include "game/RoomTexts.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -30,6 +31,8 @@ using gimmick::Sound;
 using gimmick::Story;
 
 namespace {
+
+const RoomRemark kLadderOutOfReach{"dog", "LadderOutOfReach"};
 
 constexpr names::Story kStones[] = {"SetStoneA", "SetStoneB", "SetStoneC"};
 
@@ -223,7 +226,7 @@ void Map_Dog::Button_LadderUnLock() {
     StartCoroutine(LadderScene());
     return;
   }
-  gimmick::Say({"上がれそうだけど、\n手が届かないかな..."});
+  gimmick::Say(kLadderOutOfReach.Lines());
 }
 
 nw::Co Map_Dog::LadderScene() {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/M_Data.h"
+#include "game/PopContents.h"
+#include "game/RoomTexts.h"
 #include "game/TapObjectSupport.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -17,10 +19,18 @@ NW_REGISTER_COMPONENT(Obj_Sun_Pic_S)
 
 using tapobj::StoryFlag;
 
+namespace {
+// The right colours set before the remote has ever been seen with power.
+const RoomRemark kNoPower{"sun", "PictureNoPower"};
+}  // namespace
+
 // --- Obj_Sun_Pic_L ------------------------------------------------------------------------------
 
 void Obj_Sun_Pic_L::Reflect(nw::Reflector& r) {
   r.Field("oPicture", oPicture);
+  r.Field("oButtonA", oButtonA);
+  r.Field("oButtonB", oButtonB);
+  r.Field("oButtonC", oButtonC);
   r.Field("NoA", NoA);
   r.Field("NoB", NoB);
   r.Field("NoC", NoC);
@@ -43,6 +53,20 @@ void Obj_Sun_Pic_L::OnEnable() {
   nw::Transform& t = oPicture->transform();
   t.SetLocalPosition({t.localPosition().x, fOpenY, t.localPosition().z});
   sun::SetButton(btnoPicture, false);
+  ShowSolved();
+}
+
+void Obj_Sun_Pic_L::ShowSolved() {
+  NoA = kSunPicLAnswer[0];
+  NoB = kSunPicLAnswer[1];
+  NoC = kSunPicLAnswer[2];
+  const nw::Ref<nw::GameObject> buttons[] = {oButtonA, oButtonB, oButtonC};
+  for (size_t i = 0; i < 3; ++i) {
+    if (!buttons[i]) continue;
+    if (auto* colour = buttons[i]->GetComponent<Obj_Sun_Pic_L_Button>())
+      colour->ShowValue(kSunPicLAnswer[i]);
+    sun::SetButton(buttons[i], false);
+  }
 }
 
 void Obj_Sun_Pic_L::OnDisable() {
@@ -68,15 +92,31 @@ void Obj_Sun_Pic_L::Push_ButtonColor(int i) {
 }
 
 void Obj_Sun_Pic_L::Check() {
-  if (!StoryFlag("RcPowerOn") || StoryFlag("PicLUnLock")) return;
+  if (StoryFlag("PicLUnLock")) return;
   if (NoA != kSunPicLAnswer[0] || NoB != kSunPicLAnswer[1] || NoC != kSunPicLAnswer[2]) return;
+  if (!StoryFlag("RcPowerOn")) {
+    // The colours only count once the remote has had power: a word says something is missing.
+    gimmick::Say(kNoPower.Lines());
+    return;
+  }
   tapobj::PlaySE(ac_NestStage);
   if (oPicture) {
     nw::DOKill(&oPicture->transform());
     nw::DOLocalMoveY(oPicture->transform(), fOpenY, 1);
   }
   gimmick::SaveStory("PicLUnLock");
+  ShowSolved();
   sun::ReloadRoom(world());
+  StartCoroutine(CloseWhenShown());
+}
+
+// The picture moves up, stays a moment, and the close-up closes: the room shows the key.
+nw::Co Obj_Sun_Pic_L::CloseWhenShown() {
+  gimmick::Block(true);
+  co_await nw::Wait(1 + kSolvedPause);
+  gimmick::Block(false);
+  if (nw::GameObject* pop = tapobj::FindUnderRoot(world(), "Pop_Look", "Pop_Look"))
+    if (auto* look = pop->GetComponent<PopContents>()) look->Push_PopClose();
 }
 
 // --- Obj_Sun_Pic_L_Button -----------------------------------------------------------------------
@@ -90,16 +130,22 @@ void Obj_Sun_Pic_L_Button::Awake() {
 }
 
 void Obj_Sun_Pic_L_Button::Start() {
-  tapobj::SetShown(oBule, false);
-  tapobj::SetShown(oRed, false);
-  tapobj::SetShown(oGreen, false);
+  Show();
 }
 
 void Obj_Sun_Pic_L_Button::Push_Color() {
-  const nw::Ref<nw::GameObject> colours[] = {oBule, oRed, oGreen, oYellow};
-  tapobj::SetShown(colours[iChenge - 1], false);
   iChenge = iChenge % 4 + 1;
-  tapobj::SetShown(colours[iChenge - 1], true);
+  Show();
+}
+
+void Obj_Sun_Pic_L_Button::ShowValue(int value) {
+  iChenge = value == 0 ? 4 : value;
+  Show();
+}
+
+void Obj_Sun_Pic_L_Button::Show() {
+  const nw::Ref<nw::GameObject> colours[] = {oBule, oRed, oGreen, oYellow};
+  for (int c = 1; c <= 4; ++c) tapobj::SetShown(colours[c - 1], c == iChenge);
 }
 
 // --- Obj_Sun_Pic_S ------------------------------------------------------------------------------

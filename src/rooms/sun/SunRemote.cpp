@@ -95,9 +95,8 @@ void Obj_Sun_RC_Back::PushSlot(const Slot& slot) {
 }
 
 void Obj_Sun_RC_Back::BatteryView() {
-  for (auto [slot, commons] : {std::pair{oBatteryA, "RC_Case_L"}, {oBatteryB, "RC_Case_R"}})
-    if (nw::GameObject* battery = slot ? slot->Find("Battery") : nullptr)
-      battery->SetActive(sun::Commons(commons) != "null");
+  sun::ShowBattery(oBatteryA, sun::Commons("RC_Case_L"), false);
+  sun::ShowBattery(oBatteryB, sun::Commons("RC_Case_R"), false);
 }
 
 void Obj_Sun_RC_Back::CoverMove() {
@@ -124,6 +123,7 @@ void Obj_Sun_RC_Front::Reflect(nw::Reflector& r) {
   r.Field("oPowerHull", oPowerHull);
   r.Field("oPowerEmpty", oPowerEmpty);
   r.Field("oPowerLED", oPowerLED);
+  r.Field("oTvLamp", oTvLamp);
   r.Field("ac_Power", ac_Power);
   r.Field("ac_Channel", ac_Channel);
   r.Field("bReverseRC", bReverseRC);
@@ -145,6 +145,7 @@ void Obj_Sun_RC_Front::Awake() {
 
 void Obj_Sun_RC_Front::OnEnable() {
   bTVPower = !(oTvPower && oTvPower->activeSelf());
+  SetShown(oTvLamp, !bTVPower);
 }
 
 void Obj_Sun_RC_Front::Start() {
@@ -188,6 +189,7 @@ void Obj_Sun_RC_Front::PushButtonPower() {
       if (tv) tv->SetActive(false);
     });
   }
+  SetShown(oTvLamp, bTVPower);
   bTVPower = !bTVPower;
 }
 
@@ -200,6 +202,7 @@ void Obj_Sun_RC_Front::PushButtonChannel(int n) {
     SetShown(channels[static_cast<size_t>(n - 1)], true);
   } else {
     SetShown(oTvPower, true);
+    SetShown(oTvLamp, true);
   }
 }
 

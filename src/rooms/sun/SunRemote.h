@@ -39,6 +39,8 @@ class Obj_Sun_RC_Front : public nw::Component {
 
   nw::Ref<nw::GameObject> RcFront, RcBack, oPowerHull, oPowerEmpty, oPowerLED;
   nw::Ref<nw::GameObject> oTvPower, oTv1ch, oTv2ch, oTv3ch, oTv4ch;
+  // Lit on the remote while the television is on: the close-up hides the set itself.
+  nw::Ref<nw::GameObject> oTvLamp;
   nw::SoundClip ac_Power, ac_Channel;
   bool bReverseRC = false;  // the back is up
   bool bTVPower = false;    // the next power press switches the television on

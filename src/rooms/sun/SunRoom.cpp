@@ -27,10 +27,6 @@ namespace {
 
 constexpr const char* kWanCoinPath = "UI/SafeArea/Header/WanCoin";
 
-void ShowBattery(const nw::Ref<nw::GameObject>& slot, bool shown) {
-  if (nw::GameObject* battery = slot ? slot->Find("Battery") : nullptr) battery->SetActive(shown);
-}
-
 // One tick of a countdown: writes the time left; true while the charge is still running.
 bool ShowTimeLeft(const nw::Ref<nw::Text>& text) {
   const double left = sun::ChargeSecondsLeft();
@@ -65,6 +61,17 @@ std::string Commons(const std::string& key) {
   auto commons = M_Data::instance->Data_Commons();
   auto it = commons.find(key);
   return it == commons.end() ? "null" : it->second;
+}
+
+void ShowBattery(const nw::Ref<nw::GameObject>& slot, const std::string& item, bool charged) {
+  nw::GameObject* battery = slot ? slot->Find("Battery") : nullptr;
+  if (!battery) return;
+  battery->SetActive(item != "null");
+  if (item == "null") return;
+  charged = charged || item.ends_with("_h");
+  const char* letter = item.starts_with("Battery_A") ? "a" : "b";
+  if (auto* image = battery->GetComponent<nw::Image>())
+    image->sprite = nw::PictureName{std::string("sun/battery_") + letter + (charged ? "_h" : "_e")};
 }
 
 void SetButton(const nw::Ref<nw::GameObject>& go, bool on) {
@@ -228,9 +235,11 @@ void Obj_Sun_BC::PushSlot(const Slot& slot) {
   if (StoryFlag("ChargeStart")) sun::SetButton(slot.button, false);
 }
 
+// The batteries look charged once the charge has ended.
 void Obj_Sun_BC::BatteryView() {
-  ShowBattery(oBatteryL, sun::Commons("BC_Case_L") != "null");
-  ShowBattery(oBatteryR, sun::Commons("BC_Case_R") != "null");
+  const bool charged = StoryFlag("ChargeEnd");
+  sun::ShowBattery(oBatteryL, sun::Commons("BC_Case_L"), charged);
+  sun::ShowBattery(oBatteryR, sun::Commons("BC_Case_R"), charged);
 }
 
 // The charge has been saved as started: the bubble counts down, and the coin tab comes into play.
@@ -251,6 +260,7 @@ nw::Co Obj_Sun_BC::Countdown() {
   SetShown(oHukidashi, false);
   SetShown(oLED_Green, true);
   SetShown(oLED_Red, false);
+  BatteryView();
   // The batteries can be taken out now, without closing the charger first.
   for (const auto& slot : {oBatteryL, oBatteryR})
     if (sun::Commons(slot == oBatteryL ? "BC_Case_L" : "BC_Case_R") != "null")

@@ -30,6 +30,9 @@ double ChargeSecondsLeft();
 void ReloadRoom(nw::World& world);
 // The saved text of a battery slot ("BC_Case_L" ...): the item in it, or "null".
 std::string Commons(const std::string& key);
+// Shows the battery a slot holds (its child "Battery"): hidden for "null", else the picture of
+// that battery, A or B, charged when the item is a charged one or `charged` says it is.
+void ShowBattery(const nw::Ref<nw::GameObject>& slot, const std::string& item, bool charged);
 // Switches the button of an optional object on or off.
 void SetButton(const nw::Ref<nw::GameObject>& go, bool on);
 

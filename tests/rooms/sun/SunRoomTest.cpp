@@ -14,6 +14,7 @@
 #include "game/Game_Event.h"
 #include "game/Game_Pop_Look.h"
 #include "game/PopContents.h"
+#include "game/RoomTexts.h"
 #include "platform/Driver.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/GameObject.h"
@@ -74,6 +75,16 @@ class SunRoomTest : public nwtest::GameSceneTest {
     d().Advance(0.1);
   }
   bool Shown(const std::string& path) { return d().IsActive(path); }
+  std::string Sprite(const std::string& path) {
+    return d().Find(path)->GetComponent<nw::Image>()->sprite.name;
+  }
+  // Presses on the object at `path`, slides `dx`, `dy` screen pixels and lets go.
+  void Slide(const std::string& path, float dx, float dy) {
+    nw::Vec2 from;
+    ASSERT_TRUE(d().ScreenCenter(d().Find(path), from)) << path;
+    d().Drag(from, {from.x + dx, from.y + dy}, 12);
+    d().Advance(0.1);
+  }
   // Taps an item lying there and closes the get-item popup it opens.
   void TakeItem(const std::string& path) {
     Tap(path);
@@ -297,6 +308,7 @@ TEST_F(SunRoomTest, ChargerLeftOpenTurnsGreenAndLetsTheBatteriesOutAtTheEnd) {
   d().Advance(1.1);  // the charger's own next tick
   EXPECT_FALSE(Shown(kLook + "/Sun_BC/Hukidashi"));
   EXPECT_TRUE(Shown(kLook + "/Sun_BC/Charger/LED_Green"));
+  EXPECT_EQ(Sprite(kLook + "/Sun_BC/Charger/Slot_L/Battery"), "sun/battery_a_h");
   Tap(kLook + "/Sun_BC/Charger/Slot_R");
   EXPECT_EQ(Bag(), Slots({"Battery_B_h"}));
 }
@@ -453,6 +465,74 @@ TEST_F(SunRoomTest, BatteryCoverSlidesAsideAndBack) {
   d().Advance(0.3);
   EXPECT_NEAR(d().Find(cover)->transform().localPosition().x, 0, 0.01);
   EXPECT_EQ(Played("se_lid_close"), 1);
+
+  // A slide works as a tap: off the cover and back, or a short one that ends on it, once each.
+  Slide(cover, 160, 0);
+  d().Advance(0.3);
+  EXPECT_NEAR(d().Find(cover)->transform().localPosition().x, 118, 0.01);
+  EXPECT_EQ(Played("se_lid_open"), opens + 2);
+  Slide(cover, 20, 0);
+  d().Advance(0.3);
+  EXPECT_NEAR(d().Find(cover)->transform().localPosition().x, 0, 0.01);
+  EXPECT_EQ(Played("se_lid_close"), 2);
+  // Open, it leaves the button that turns the remote over free to tap.
+  Tap(cover);
+  d().Advance(0.3);
+  Tap(kLook + "/Sun_RC/btn_Reverse");
+  EXPECT_TRUE(Shown(kLook + "/Sun_RC/Front"));
+}
+
+TEST_F(SunRoomTest, BatteriesShowWhichTheyAreAndWhetherTheyAreCharged) {
+  const struct {
+    const char* name;
+    std::string closeUp, slot;
+    std::vector<std::pair<std::string, std::string>> commons;
+    Strings flags;
+    std::string sprite;
+  } cases[] = {
+      {"A charging",
+       "Sun_BC",
+       "Charger/Slot_L",
+       {{"BC_Case_L", "Battery_A_e"}},
+       {"ChargeStart"},
+       "sun/battery_a_e"},
+      {"B charged in the charger",
+       "Sun_BC",
+       "Charger/Slot_R",
+       {{"BC_Case_R", "Battery_B_e"}},
+       {"ChargeStart", "ChargeEnd"},
+       "sun/battery_b_h"},
+      {"empty A in the remote",
+       "Sun_RC",
+       "Back/Slot_L",
+       {{"RC_Case_L", "Battery_A_e"}},
+       {},
+       "sun/battery_a_e"},
+      {"charged B in the remote's left slot",
+       "Sun_RC",
+       "Back/Slot_L",
+       {{"RC_Case_L", "Battery_B_h"}},
+       {"RcCaseL"},
+       "sun/battery_b_h"},
+      {"charged A in the remote's right slot",
+       "Sun_RC",
+       "Back/Slot_R",
+       {{"RC_Case_R", "Battery_A_h"}},
+       {"RcCaseR"},
+       "sun/battery_a_h"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    data().NewGame();
+    data().Data_ChargeTime(nw::Now() + std::chrono::seconds(100));
+    Prepare(c.flags, {}, c.commons);
+    OpenCloseUp(c.closeUp);
+    if (c.closeUp == "Sun_RC") Tap(kLook + "/Sun_RC/btn_Reverse");
+    const std::string battery = kLook + "/" + c.closeUp + "/" + c.slot + "/Battery";
+    EXPECT_TRUE(Shown(battery));
+    EXPECT_EQ(Sprite(battery), c.sprite);
+    CloseCloseUp();
+  }
 }
 
 TEST_F(SunRoomTest, PowerDisplayShowsWhatIsInTheRemote) {
@@ -507,8 +587,10 @@ TEST_F(SunRoomTest, TelevisionAnswersTheRemoteOnlyWithBothChargedBatteriesIn) {
   Prepare({"RcCaseR"}, {}, {{"RC_Case_R", "Battery_B_h"}});
   OpenCloseUp("Sun_RC");
   EXPECT_TRUE(Story("RcPowerOn"));
+  EXPECT_FALSE(Shown(front + "/TvLamp"));
   Tap(front + "/btn_Power");
   EXPECT_TRUE(Shown(tv));
+  EXPECT_TRUE(Shown(front + "/TvLamp")) << "the close-up covers the set: the remote shows it is on";
   d().Advance(0.3);
   EXPECT_FLOAT_EQ(d().Find(tv)->transform().localScale().y, 1);
   for (int ch : {2, 4, 1, 3}) {
@@ -520,12 +602,16 @@ TEST_F(SunRoomTest, TelevisionAnswersTheRemoteOnlyWithBothChargedBatteriesIn) {
   Tap(front + "/btn_Power");
   d().Advance(0.3);
   EXPECT_FALSE(Shown(tv));
+  EXPECT_FALSE(Shown(front + "/TvLamp"));
   // A later look at the remote switches it on again: the next press knows the set is off.
   CloseCloseUp();
   OpenCloseUp("Sun_RC");
   Tap(front + "/btn_Power");
   EXPECT_TRUE(Shown(tv));
   EXPECT_TRUE(Shown(tv + "/sun_tv_3ch")) << "the last channel";
+  CloseCloseUp();
+  OpenCloseUp("Sun_RC");
+  EXPECT_TRUE(Shown(front + "/TvLamp")) << "lit at the next look while the set is on";
 }
 
 // --- the large picture
@@ -537,7 +623,7 @@ TEST_F(SunRoomTest, LargePictureOpensWithTheChannelsColoursOncePowered) {
     std::vector<int> taps;  // on buttons A, B, C
     bool powered, solves;
   } cases[] = {
-      {{3, 0, 2}, true, true},  {{7, 4, 6}, true, true},  {{3, 0, 1}, true, false},
+      {{3, 0, 2}, true, true},  {{7, 4, 2}, true, true},  {{3, 0, 1}, true, false},
       {{2, 0, 2}, true, false}, {{3, 1, 2}, true, false}, {{3, 0, 2}, false, false},
   };
   for (const auto& c : cases) {
@@ -555,6 +641,12 @@ TEST_F(SunRoomTest, LargePictureOpensWithTheChannelsColoursOncePowered) {
     d().Advance(1.1);
     EXPECT_EQ(d().Find(wall + "/Picture")->transform().localPosition().y > 300, c.solves);
     EXPECT_EQ(Shown(kRoom + "/btn_ObjZoom_B/Key_Leaf"), c.solves);
+    if (c.solves) {
+      // Solved, the close-up closes by itself and lets the room show the key.
+      ASSERT_TRUE(d().RunUntil([&] { return !Shown(kLook); }, 2));
+      EXPECT_FALSE(Shown("Event_Asset/Event_BlackPanel"));
+      continue;
+    }
     CloseCloseUp();
   }
   // Solved in an earlier run: up at once, the key in the room until it is taken.
@@ -562,6 +654,14 @@ TEST_F(SunRoomTest, LargePictureOpensWithTheChannelsColoursOncePowered) {
   OpenCloseUp("Sun_Pic_L");
   EXPECT_GT(d().Find(wall + "/Picture")->transform().localPosition().y, 300);
   EXPECT_FALSE(Interactable(wall + "/Picture"));
+  // The buttons stand at the colours that solved it and stay there.
+  const std::pair<const char*, const char*> solved[] = {
+      {"btn_A", "btn_Green"}, {"btn_B", "btn_Yellow"}, {"btn_C", "btn_Red"}};
+  for (const auto& [button, colour] : solved) {
+    Tap(wall + "/" + button);
+    for (const char* c : {"btn_Yellow", "btn_Bule", "btn_Red", "btn_Green"})
+      EXPECT_EQ(Shown(wall + "/" + button + "/" + c), std::string(c) == colour) << button << c;
+  }
   CloseCloseUp();
   EXPECT_NEAR(d().Find(kRoom + "/btn_ObjZoom_B/Pic_L")->transform().localPosition().x, -10, 0.01);
   data().Save_Story_UnLock("GetLeafKey");
@@ -580,6 +680,8 @@ TEST_F(SunRoomTest, LargePictureWithoutPowerThenPoweredInALaterLook) {
   OpenCloseUp("Sun_Pic_L");
   setColours();
   EXPECT_FALSE(Story("PicLUnLock"));
+  // Only the right colours say that something is missing; the wrong ones on the way said nothing.
+  EXPECT_EQ(ReadWords(), *RoomTexts::Game().Remark("sun", "PictureNoPower"));
   CloseCloseUp();
   data().Save_Story_UnLock("RcPowerOn");
   OpenCloseUp("Sun_Pic_L");
@@ -591,8 +693,11 @@ TEST_F(SunRoomTest, LargePictureWithoutPowerThenPoweredInALaterLook) {
 TEST_F(SunRoomTest, ColourButtonsCycleYellowBlueRedGreen) {
   OpenCloseUp("Sun_Pic_L");
   const std::string button = kLook + "/Sun_Pic_L/Wall/btn_B";
-  Tap(kLook + "/Sun_Pic_L/Wall/Picture");
+  // Slid up, the picture lifts as it does at a tap.
+  Slide(kLook + "/Sun_Pic_L/Wall/Picture", 0, -200);
   d().Advance(1.1);
+  EXPECT_FALSE(Interactable(kLook + "/Sun_Pic_L/Wall/Picture"));
+  EXPECT_EQ(Played("se_picture"), 1);
   const char* colours[] = {"btn_Yellow", "btn_Bule", "btn_Red", "btn_Green", "btn_Yellow"};
   for (int tap = 0; tap < 5; ++tap) {
     if (tap > 0) Tap(button);
