@@ -113,17 +113,6 @@ void Event_Ending::OpenNews() {
   pop->Push_PopOpen("");
 }
 
-void Event_Ending::Sound(const nw::SoundClip& clip) {
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->SoundSE(clip);
-}
-
-void Event_Ending::Bark(nw::GameObject* dog) {
-  story::Hop(dog);
-  Sound(ac_wan);
-  SendWord({"わん！"});
-}
-
 nw::Co Event_Ending::DoubleBark() {
   co_await nw::Wait(0.5f);
   story::Hop(oVizuda.get());
@@ -149,7 +138,7 @@ nw::Co Event_Ending::StartAnimation0() {
 
 nw::Co Event_Ending::StartAnimation1() {
   co_await nw::Wait(0.5f);
-  Bark(oTensuke.get());
+  Bark(oTensuke.get(), ac_wan);
 }
 
 nw::Co Event_Ending::StartAnimation2() {
@@ -164,7 +153,7 @@ nw::Co Event_Ending::StartAnimation2() {
 
 nw::Co Event_Ending::StartAnimation3() {
   co_await nw::Wait(0.5f);
-  Bark(oTensuke.get());
+  Bark(oTensuke.get(), ac_wan);
 }
 
 nw::Co Event_Ending::StartAnimation4() {
@@ -182,7 +171,7 @@ nw::Co Event_Ending::StartAnimation4() {
   co_await nw::Wait(1.5f);
   story::Play(aniJii.get(), "Ani_Nade2");
   co_await nw::Wait(3);
-  Bark(oTensuke.get());
+  Bark(oTensuke.get(), ac_wan);
 }
 
 nw::Co Event_Ending::StartAnimation5() {
@@ -252,7 +241,7 @@ nw::Co Event_Ending::StartAnimation10() {
 
 nw::Co Event_Ending::StartAnimation11() {
   co_await nw::Wait(0.5f);
-  Bark(oVizuda.get());
+  Bark(oVizuda.get(), ac_wan);
 }
 
 nw::Co Event_Ending::StartAnimation12() {
@@ -286,7 +275,7 @@ nw::Co Event_Ending::StartAnimation17() {
 
 nw::Co Event_Ending::StartAnimation18() {
   co_await nw::Wait(0.5f);
-  Bark(oVizuda.get());
+  Bark(oVizuda.get(), ac_wan);
 }
 
 nw::Co Event_Ending::StartAnimation19() {

@@ -74,7 +74,5 @@ class Event_Ending : public StoryBeats {
   nw::GameObject* Newspaper() const;
   PopContents_Items* NewsPopup() const;
   void OpenNews();
-  void Bark(nw::GameObject* dog);
   nw::Co DoubleBark();  // beats 13, 16 and 20
-  void Sound(const nw::SoundClip& clip);
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/M_Audio.h"
 #include "core/M_Static.h"
 #include "game/PopWord.h"
 #include "platform/anim/Animator.h"
@@ -31,6 +32,17 @@ void StoryBeats::BackAction() {
     return;
   }
   M_Static::iWord = 0;  // past the last beat: the chain is over
+}
+
+void StoryBeats::Sound(const nw::SoundClip& clip) {
+  NW_NEED(M_Audio::instance);
+  M_Audio::instance->SoundSE(clip);
+}
+
+void StoryBeats::Bark(nw::GameObject* dog, const nw::SoundClip& wan) {
+  story::Hop(dog);
+  Sound(wan);
+  SendWord({"わん！"});
 }
 
 namespace story {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Reflect.h"
 #include "platform/time/Coroutine.h"
 
 namespace nw {
@@ -27,6 +28,10 @@ class StoryBeats : public nw::Component {
  protected:
   virtual int BeatCount() const = 0;
   virtual nw::Co Beat(int i) = 0;
+
+  void Sound(const nw::SoundClip& clip);
+  // A dog's bark: its hop, the sound and "わん！" in the bubble.
+  void Bark(nw::GameObject* dog, const nw::SoundClip& wan);
 };
 
 // Pieces of the beats. Each leaves the scene as it was when its object is missing.

@@ -268,13 +268,9 @@ nw::Co Map_Dog::LadderScene() {
   }
   co_await nw::Wait(2);
 
-  nw::Ref<nw::GameObject> boy = oBoyStick;
-  if (nw::Graphic* g = GraphicOfChild(oBoyStick, "Defo")) {
-    nw::DOFade(*g, 0, 0.2f).OnComplete([boy] { Show(boy, false); });
-  } else {
-    Show(boy, false);
-  }
+  BoyHide();
   co_await nw::Wait(0.2f);
+  Show(oBoyStick, false);
 
   if (Game_Zoom* zoom = Game_Zoom::Find(world())) zoom->Push_ZoomReset();
   Block(false);

@@ -224,6 +224,53 @@ TEST_F(DogRoom, ALockThatDroppedInAnEndedRunOpensTheCageAtTheNextLook) {
   }
 }
 
+// Each state the room can be saved in comes back as it was, a run cut short in the middle of a
+// scene among them: the walk-out (Tensuke free, his greeting not yet over) and the ladder's pull
+// (the stick still in the bag).
+TEST_F(DogRoom, ARestartShowsTheRoomAsItWasSaved) {
+  const std::vector<std::string> free = {"SetStoneA", "SetStoneB", "SetStoneC", "InuUnLock"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> flags = free;
+    flags.insert(flags.end(), more.begin(), more.end());
+    return flags;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> flags, bag;
+    bool stoneB, caged, ladderDown;
+  } cases[] = {
+      {"nothing done", {}, {}, false, true, false},
+      {"one stone set", {"SetStoneB"}, {}, true, true, false},
+      {"cut during the walk-out", free, {}, false, false, false},
+      {"cut during the ladder's pull",
+       with({"DiaryUnlock_B", "GetStick"}),
+       {"Tue"},
+       false,
+       false,
+       false},
+      {"ladder down", with({"DiaryUnlock_B", "GetStick", "LadderUnLock"}), {}, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    data().NewGame();
+    StartInDog(c.flags, c.bag);
+    if (c.caged) {
+      EXPECT_TRUE(d().IsActive(kObj + "TensukeJel"));
+      EXPECT_TRUE(d().IsActive(kObj + "Lock"));
+      EXPECT_EQ(d().IsActive(kObj + "Lock/StoneB"), c.stoneB);
+      EXPECT_FALSE(d().IsActive(kObj + "Lock/StoneA"));
+      EXPECT_NEAR(X(kObj + "Cage/JailDoor"), 0, 0.01);
+      EXPECT_TRUE(Interactable(kRoom + "btn_ObjZoom_A/LockKey"));
+    } else {
+      ExpectCageOpen();
+    }
+    EXPECT_NEAR(Y(kObj + "Ladder/LadderA"), c.ladderDown ? Map_Dog::kLadderDownY : 0, 0.01);
+    EXPECT_EQ(d().IsActive("Asset/HomeView/gr_Yane/Lock_Filter"), !c.ladderDown);
+    EXPECT_EQ(d().IsActive(kObj + "Hatch"), !c.ladderDown);
+    EXPECT_EQ(Bag()[0], c.bag.empty() ? "null" : c.bag[0]);
+  }
+}
+
 // Without Tensuke free the cage front only says it is locked; once he is out the stick is taken.
 TEST_F(DogRoom, TheStickInTheCageIsTakenOnceTheCageIsOpen) {
   StartInDog({});

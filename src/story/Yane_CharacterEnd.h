@@ -1,0 +1,56 @@
+// The roof ending: it starts when the escape through the roof window activates the event
+// character area "Event_Character" of the roof room, which carries it. The event characters take
+// the place of the room's own; the boy says goodbye to Tensuke, who whimpers, Vizuda cheers him
+// up, and the boy and Vizuda leave through the window. A jingle, the screen turns white, and the
+// credits "xEndRoll" are loaded. Nine beats on the word-and-wait advance; it saves nothing
+// ("EscapeHouse" is already saved when it starts).
+#pragma once
+#include <array>
+
+#include "platform/anim/Animator.h"
+#include "platform/scene/Reflect.h"
+#include "platform/time/Coroutine.h"
+#include "story/StoryBeats.h"
+
+class Yane_CharacterEnd : public StoryBeats {
+  NW_COMPONENT_BODY(Yane_CharacterEnd)
+
+ public:
+  static constexpr int kBeatCount = 9;
+  static constexpr const char* kNextScene = "xEndRoll";
+  static constexpr const char* kWhitePanel = "Event_Asset/Event_BlackPanel";
+
+  nw::Ref<nw::GameObject> Area_Character;           // the roof room's own character area
+  nw::Ref<nw::GameObject> Event_Character;          // the event area, with the three controllers
+  nw::Ref<nw::GameObject> oBoy, oVizuda, oTensuke;  // its "boy", "vizuda" and "tensuke"
+  nw::Ref<nw::Animator> aniBoy, aniVizuda, aniTensuke;
+  nw::SoundClip ac_EndJingle, ac_wan, ac_wanwan, ac_cun;
+
+  void Reflect(nw::Reflector& r) override;
+  void Awake() override;
+  void OnEnable() override;
+
+  // The room's characters fade out, the event's fade in (action codes 90 and 91).
+  void HideCharacter();
+  void ShowCharacter();
+
+  nw::Co StartAnimation0();
+  nw::Co StartAnimation1();
+  nw::Co StartAnimation2();
+  nw::Co StartAnimation3();
+  nw::Co StartAnimation4();
+  nw::Co StartAnimation5();
+  nw::Co StartAnimation6();
+  nw::Co StartAnimation7();
+  nw::Co StartAnimation8();
+
+ protected:
+  int BeatCount() const override { return kBeatCount; }
+  nw::Co Beat(int i) override;
+
+ private:
+  std::array<nw::GameObject*, 3> Characters() const;
+  void FadeMusicOut();
+  void RaiseBlock();
+  void TurnWhite();
+};
