@@ -5,6 +5,7 @@
 #   longest   the longest frame of the first-stretch play script in the window
 #   memory    peak RSS over that script, against the minimal window's over 10 seconds
 #   still     CPU per frame on the house left alone for 10 seconds, against the minimal loop's
+#   headless  the same script without a window, with its shots: game seconds per second
 # Usage: bash bench/window-ratios.sh [release build dir]   (default: build-rel, built if missing)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,10 +17,13 @@ fi
 work="$(mktemp -d)"
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 gcc -O2 "$here/bench/MinimalSdl.c" $(pkg-config --cflags --libs sdl2) -o "$work/minimal"
-display=":$((90 + RANDOM % 100))"
+# A display of its own (a second bench at once must not share it, nor lose it when the other
+# ends).
+for n in $(shuf -i 200-999 -n 50); do [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }; done
 Xvfb "$display" -screen 0 1080x1920x24 >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
+kill -0 "$xvfb" || { echo "Xvfb did not start on $display"; exit 1; }
 export DISPLAY="$display"
 game() { "$build/nookwell" --save-dir "$work/save-$1" "${@:2}" >/dev/null 2>&1; }
 
@@ -34,6 +38,11 @@ startGame=$(for i in 1 2 3 4 5; do ms game "start$i" --seconds 0.001; done | med
   --script "$here/tools/play/first-stretch.txt" --seconds 900 >/dev/null 2>&1 || true)
 /usr/bin/time -f "%M" -o "$work/minimal.rss" "$work/minimal" 10
 longest=$(awk 'NR == 1 {print $6}' "$work/stretch.txt")
+overLong=$(grep -c '^long' "$work/stretch.txt" || true)
+stretchFrames=$(awk 'NR == 1 {print $2}' "$work/stretch.txt")
+mkdir -p "$work/headless"
+headlessMs=$(cd "$work/headless" && ms "$build/nookwell" --headless --seed 1 \
+  --save-dir "$work/save-headless" --script "$here/tools/play/first-stretch.txt" --seconds 900)
 
 # The still house: the save the first stretch left, ten seconds without a tap.
 cp -r "$work/save-stretch" "$work/save-still"
@@ -46,10 +55,13 @@ stillDrawn=$(awk 'NR == 1 {print $4}' "$work/still.txt")
 awk -v sm="$startMin" -v sg="$startGame" -v lg="$longest" \
     -v rg="$(cat "$work/stretch.rss")" -v rm="$(cat "$work/minimal.rss")" \
     -v cg="$(awk '{print $1 + $2}' "$work/still.cpu")" -v cm="$(awk '{print $1 + $2}' "$work/minimal.cpu")" \
-    -v fg="$stillFrames" -v dg="$stillDrawn" 'BEGIN {
+    -v fg="$stillFrames" -v dg="$stillDrawn" -v ol="$overLong" -v sf="$stretchFrames" \
+    -v hm="$headlessMs" 'BEGIN {
   printf "start    game %d ms, minimal %d ms: %.2fx\n", sg, sm, sg / sm
-  printf "longest  frame of the first stretch: %.1f ms\n", lg
+  printf "longest  frame of the first stretch: %.1f ms (%d frames over 50 ms)\n", lg, ol
   printf "memory   game %.0f MB, minimal %.0f MB: %.2fx\n", rg / 1024, rm / 1024, rg / rm
   printf "still    game %.2f ms a frame (%d frames, %d drawn), minimal %.2f ms: %.2fx\n",
          cg * 1000 / fg, fg, dg, cm * 1000 / 600, (cg / fg) / (cm / 600)
+  printf "headless %.0f game seconds in %.1f s with its shots: %.0fx real time\n", sf / 60,
+         hm / 1000, (sf / 60) / (hm / 1000)
 }'

@@ -61,6 +61,13 @@ python3 /usr/share/emscripten/tools/file_packager.py "$SITE/game.data" \
   "$FONTS/NotoSansCJKjp-Bold.otf@/usr/share/fonts/opentype/noto/NotoSansCJKjp-Bold.otf" \
   >/dev/null
 
+# The page's loading bar knows the program's size and its share of the compressed download.
+wasm_bytes=$(stat -c %s "$SITE/nookwell.wasm")
+wasm_br=$(brotli -q 11 -c "$SITE/nookwell.wasm" | wc -c)
+data_br=$(brotli -q 11 -c "$SITE/game.data" | wc -c)
+share=$(awk -v w="$wasm_br" -v d="$data_br" 'BEGIN { printf "%.3f", w / (w + d) }')
+sed -i "s/__NW_WASM_BYTES__/$wasm_bytes/; s/__NW_WASM_SHARE__/$share/" "$SITE/index.html"
+
 # Every file also as brotli and gzip; the server sends what the browser accepts.
 ( cd "$SITE" && find . -type f ! -name '*.br' ! -name '*.gz' | while read -r f; do
     brotli -q 11 -f -o "$f.br" "$f"

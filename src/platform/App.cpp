@@ -1,6 +1,8 @@
 #include "platform/App.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -200,14 +202,26 @@ int App::RunHeadless() {
   if (scriptUnreadable_) return 1;
   if (script_) {
     HeadlessPort port(*world_, options_.width);
+    const auto wallStart = std::chrono::steady_clock::now();
+    // How fast a headless run plays: game time against the wall clock, when the script ends.
+    auto report = [&] {
+      const double wall =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+      const double game = world_->time().unscaledTime;
+      std::printf("%s: %.1f s of game time in %.2f s of wall time (%.0fx real time)\n",
+                  options_.script.c_str(), game, wall, wall > 0 ? game / wall : 0.0);
+      std::fflush(stdout);
+    };
     while (!quit_ && !script_->done()) {
       if (options_.runSeconds > 0 && world_->time().unscaledTime + 1e-9 >= options_.runSeconds) {
         LogError("script " + options_.script + ": the time was up before its end");
+        report();
         return 1;
       }
       world_->Step(dt);
       script_->Frame(*world_, port);
     }
+    report();
     return script_->failed() ? 1 : 0;
   }
   double until = options_.runSeconds > 0 ? options_.runSeconds : 10.0;

@@ -1,11 +1,15 @@
 #include "platform/Driver.h"
 
+#include <cstdio>
+#include <fstream>
+
+#include "platform/services/Log.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
 
 namespace nw {
 
-Driver::Driver(DriverOptions o) {
+Driver::Driver(DriverOptions o) : options_(o) {
   AppOptions a;
   a.headless = true;
   a.saveDir = o.saveDir;
@@ -16,7 +20,14 @@ Driver::Driver(DriverOptions o) {
   app_ = std::make_unique<App>(a);
 }
 
-Driver::~Driver() = default;
+Driver::~Driver() {
+  if (options_.recordScript.empty()) return;
+  std::ofstream out(options_.recordScript);
+  out << "# Recorded by the test driver: seed " << options_.seed << ", a " << options_.width
+      << " x " << options_.height << " point screen, a new save.\n"
+      << recorded_ << "quit\n";
+  if (!out) LogError("could not write the recorded script " + options_.recordScript);
+}
 
 bool Driver::LoadScene(const std::string& name) {
   if (!world().LoadSceneNow(name)) return false;
@@ -69,12 +80,29 @@ bool Driver::ScreenCenter(GameObject* go, Vec2& out) const {
 
 bool Driver::Tap(const std::string& path) {
   Vec2 px;
-  if (!ScreenCenter(Find(path), px)) return false;
-  TapAt(px);
+  GameObject* go = Find(path);
+  if (!ScreenCenter(go, px)) return false;
+  if (!options_.recordScript.empty()) {
+    auto* button = go->GetComponent<Selectable>();
+    Record("tap " + path, !button || button->IsInteractable() ? path : "");
+  }
+  PressRelease(px);
+  NoteInputEnd();
   return true;
 }
 
 void Driver::TapAt(Vec2 px) {
+  if (!options_.recordScript.empty()) {
+    const Vec2 pt = Points(px);
+    char line[64];
+    std::snprintf(line, sizeof line, "tapxy %.1f %.1f", pt.x, pt.y);
+    Record(line, "");
+  }
+  PressRelease(px);
+  NoteInputEnd();
+}
+
+void Driver::PressRelease(Vec2 px) {
   world().events().PointerDown(px);
   Step();
   world().events().PointerUp(px);
@@ -82,15 +110,43 @@ void Driver::TapAt(Vec2 px) {
 }
 
 void Driver::Drag(Vec2 from, Vec2 to, int steps) {
+  steps = steps < 1 ? 1 : steps;
+  if (!options_.recordScript.empty()) {
+    const Vec2 a = Points(from), b = Points(to);
+    char line[96];
+    std::snprintf(line, sizeof line, "drag %.1f %.1f %.1f %.1f %d", a.x, a.y, b.x, b.y, steps);
+    Record(line, "");
+  }
   world().events().PointerDown(from);
   Step();
-  steps = steps < 1 ? 1 : steps;
   for (int i = 1; i <= steps; ++i) {
     world().events().PointerMove(Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
     Step();
   }
   world().events().PointerUp(to);
   Step();
+  NoteInputEnd();
+}
+
+void Driver::Record(const std::string& line, const std::string& readyPath) {
+  const double gap = world().time().unscaledTime - lastInputEnd_;
+  char wait[48];
+  if (gap > 1e-4) {
+    std::snprintf(wait, sizeof wait, "wait %.3f\n", gap);
+    recorded_ += wait;
+  }
+  if (!readyPath.empty()) recorded_ += "waitfor " + readyPath + " 30\n";
+  recorded_ += line + "\n";
+}
+
+void Driver::NoteInputEnd() {
+  lastInputEnd_ = world().time().unscaledTime;
+}
+
+Vec2 Driver::Points(Vec2 px) const {
+  const float perPoint =
+      static_cast<float>(world().screenWidth()) / static_cast<float>(options_.width);
+  return {px.x / perPoint, px.y / perPoint};
 }
 
 }  // namespace nw

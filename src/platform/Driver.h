@@ -15,6 +15,10 @@ struct DriverOptions {
   std::string contentDir;  // empty: the default content folder
   uint64_t seed = 1;
   int width = 375, height = 812;  // points
+  // Non-empty: every tap and drag made through the driver is written to this file as a play
+  // script (src/platform/Script.h) when the driver ends, with the game time between them, so the
+  // app can play the same run.
+  std::string recordScript;
 };
 
 class Driver {
@@ -49,7 +53,17 @@ class Driver {
   bool ScreenCenter(GameObject* go, Vec2& out) const;
 
  private:
+  void PressRelease(Vec2 px);
+  // Notes one input line of the recorded script, after the game time since the last input and,
+  // for a tap on something ready to take it, a wait for it to be ready again on replay.
+  void Record(const std::string& line, const std::string& readyPath);
+  void NoteInputEnd();
+  Vec2 Points(Vec2 px) const;
+
   std::unique_ptr<App> app_;
+  DriverOptions options_;
+  std::string recorded_;
+  double lastInputEnd_ = 0;
 };
 
 }  // namespace nw

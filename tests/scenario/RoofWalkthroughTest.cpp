@@ -24,8 +24,9 @@ const std::initializer_list<names::Story> kDogFlags = {
     "DiaryUnlock_B", "GetStick",   "LadderUnLock"};
 // ... and those the basement adds, up to the treasure box's key.
 const std::initializer_list<names::Story> kCryptFlags = {
-    "GetKeyMado", "DoorHeartOpen", "DiaryUnlock_C", "GetMilk",        "MilkUnLock",
-    "MilkEat",    "CaseUnLock",    "CryptPicPaper", "CryptBoxUnlock", "GetYaneBoxKey"};
+    "GetKeyMado",    "GetFood",       "FoodUnLock",     "FoodEat",      "GetCardKey",
+    "DoorHeartOpen", "DiaryUnlock_C", "GetMilk",        "MilkUnLock",   "MilkEat",
+    "CaseUnLock",    "CryptPicPaper", "CryptBoxUnlock", "GetYaneBoxKey"};
 
 TEST(RoofWalkthrough, FromTheLadderToTheEscape) {
   nwtest::TempSaveDir dir;

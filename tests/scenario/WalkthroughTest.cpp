@@ -4,9 +4,8 @@
 // computer's login and desktop, the weather buttons, the record drawer with the Sun key and the
 // two empty batteries), the Sun room up to the Leaf key behind the large picture, and on through
 // the Leaf and Dia rooms and the Clover desk's switches to the Dog key, and the Dog room to the
-// ladder pulled down to the roof room, and up there to the floor plan that uncovers the basement,
-// with the dog food fed in the Sun room for the card key. The story flags and the bag are checked
-// after each step.
+// ladder pulled down to the roof room, and up there to the floor plan that uncovers the basement.
+// The story flags and the bag are checked after each step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,6 +30,7 @@
 #include "platform/ui/Input.h"
 #include "scenario/DogWalk.h"
 #include "scenario/FirstStretchPlay.h"
+#include "scenario/GimmickLedger.h"
 #include "scenario/LeafDiaWalk.h"
 #include "scenario/RoofWalk.h"
 
@@ -43,6 +43,9 @@ class Walkthrough : public testing::Test {
   void SetUp() override {
     nwtest::ResetGameStatics();
     options_.saveDir = dir_.str();
+    // NW_RECORD_SCRIPT=FILE writes the taps of the run as a play script (tools/play/whole-game.txt
+    // is made so, at NW_SHOT_SIZE=414x896, the app's own screen).
+    if (const char* record = std::getenv("NW_RECORD_SCRIPT")) options_.recordScript = record;
     // NW_SHOT_SIZE=375x667 plays on a shorter screen (in points), to look at its pictures.
     if (const char* size = std::getenv("NW_SHOT_SIZE"))
       std::sscanf(size, "%dx%d", &options_.width, &options_.height);
@@ -261,6 +264,7 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   EXPECT_EQ(ReadWords(20).size(), 6u);
   ASSERT_TRUE(d().RunUntil([&] { return Speak("StoryFirst"); }, 5));
   EXPECT_FALSE(d().IsActive("Event/BlackPanel"));
+  walk::GimmickLedger gimmicks;
 
   // A look at the settings: the volumes, and no way to the title before the game is cleared.
   TapWhenReady("UI/SafeArea/Header/btn_Settings");
@@ -319,6 +323,7 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   Shot("07c_box");
   for (int b : {1, 3, 4}) TapWhenReady(kLook + "/Moon_Box/Close/btn_" + std::to_string(b));
   EXPECT_TRUE(Story("MoonBoxUnlockA"));
+  gimmicks.Solved("the Moon box's first sequence", {1});
   d().Advance(0.8);
   Shot("08_clover_key");
   TakeTheItem("Key_Clover");
@@ -394,6 +399,7 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   for (int digit : {6, 8, 2, 5})
     TapWhenReady(pc + "/Login/KeyArea/Keypad/Key_" + std::to_string(digit));
   ASSERT_TRUE(d().RunUntil([&] { return Story("PcLogin"); }, 2));
+  gimmicks.Solved("the computer's password", {2});
   d().Advance(0.5);
   EXPECT_FALSE(d().IsActive(pc + "/Login"));
   Shot("16_desktop");
@@ -426,6 +432,7 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
     TapWhenReady(kLook + "/Clover_Whether/Drawer/btn_" + symbol);
   EXPECT_TRUE(Story("WhetherUnlock"));
   EXPECT_TRUE(Story("RecordDrawerUnlock"));
+  gimmicks.Solved("the weather buttons", {3});
   EXPECT_EQ(ReadWords(), std::vector<std::string>{"今、鍵が開いた音がした"});
   CloseCloseUp();
 
@@ -451,6 +458,7 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   Shot("21_house_after_clover");
 
   PlaySunRoom();
+  gimmicks.Solved("the Sun room's charger and large picture", {5, 6});
   EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Leaf", "null", "null", "null", "null"}));
   if (HasFatalFailure()) return;
 
@@ -459,12 +467,15 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   walk::Player p(d(), [this](const std::string& name) { Shot(name); });
   walk::PlayLeafRoom(p);
   if (HasFatalFailure()) return;
+  gimmicks.Solved("the Leaf room", {7, 8, 9, 10});
   walk::PlayDiaRoom(p);
   EXPECT_TRUE(Story("SetPanel"));
+  gimmicks.Solved("the Dia room", {11});
   EXPECT_EQ(Bag(), (std::vector<std::string>{"null", "null", "null", "null", "null"}));
   if (HasFatalFailure()) return;
   walk::PlayCloverSwitches(p);
   EXPECT_TRUE(Story("GetInuKey"));
+  gimmicks.Solved("the Clover desk's switches", {4});
   if (HasFatalFailure()) return;
 
   // The Dog room: the three stones, Tensuke out of his cage, the stick and the ladder.
@@ -472,6 +483,7 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   EXPECT_TRUE(Story("InuUnLock"));
   EXPECT_TRUE(Story("LadderUnLock"));
   EXPECT_EQ(Bag(), (std::vector<std::string>{"null", "null", "null", "null", "null"}));
+  gimmicks.Solved("the Dog room", {12, 13, 14, 15, 16});
   if (HasFatalFailure()) return;
 
   // Up the ladder to the roof: the dog food, the paper unfolded, the floor plan that uncovers the
@@ -479,9 +491,11 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   walk::PlayRoofFirstVisit(p);
   EXPECT_TRUE(Story("CryptUnLock"));
   EXPECT_EQ(Bag(), (std::vector<std::string>{"Dog_Food", "PaperOpen", "null", "null", "null"}));
+  gimmicks.Solved("the roof room's first visit", {});
   if (HasFatalFailure()) return;
   walk::PlayDogFood(p);
   EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Card", "PaperOpen", "null", "null", "null"}));
+  gimmicks.Solved("the dog food", {17});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // end picture that records the game as cleared, back to the title.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "platform/App.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Input.h"
@@ -391,7 +393,21 @@ TEST_F(EndingScenesTest, EndSceneFadesInZoomsIntoTheRoomAndThePictureRecordsTheC
 // picture back to the title, which then offers the side scenes and a new game only; New Game
 // starts the story over and keeps what a new game keeps.
 TEST_F(EndingScenesTest, FromTheTitleAfterTheEscapeToTheClearedTitleAndANewGame) {
+  // What a long game leaves besides the story: coins, a bag, hints, toys drawn, settings.
   data().Data_WanCoin(12);
+  data().Save_BagItem(0, "Key_Moon");
+  data().Save_GimmickHint(4);
+  data().Save_GimmickAnswer(4);
+  data().Save_Commons("BC_Case_L", "BatteryA");
+  nw::StringList toys = data().Data_Gacha_Capsules_1();
+  toys.erase(toys.begin());
+  data().Data_Gacha_Capsules_1(toys);
+  data().Data_Favorite("1_N_1");
+  data().Set_VolumeBGM(0.25f);
+  data().Set_VolumeSE(0.8f);
+  const auto timers = data().Data_TimerList();
+  const auto newMarks = data().Data_Gacha_NewMark();
+  const std::string uuid = data().Fix_UUID();
   ASSERT_TRUE(d().LoadScene("Title"));
   ASSERT_TRUE(d().RunUntil([&] { return Active("Canvas/SafeArea/Buttons/btnGameStart"); }, 3));
   ASSERT_TRUE(d().Tap("Canvas/SafeArea/Buttons/btnGameStart"));
@@ -402,6 +418,9 @@ TEST_F(EndingScenesTest, FromTheTitleAfterTheEscapeToTheClearedTitleAndANewGame)
   EXPECT_TRUE(Story("Ending"));
 
   d().Advance(0.5);
+  if (const char* dir = std::getenv("NW_SHOT_DIR"); dir && *dir)  // for looking it over
+    nw::CaptureScreen(world(), world().screenWidth(), world().screenHeight(),
+                      std::string(dir) + "/title_cleared.png");
   const std::string buttons = "Canvas/SafeArea/Buttons/";
   EXPECT_FALSE(Active(buttons + "btnGameStart"));
   EXPECT_TRUE(Active(buttons + "btnNewGame"));
@@ -422,6 +441,17 @@ TEST_F(EndingScenesTest, FromTheTitleAfterTheEscapeToTheClearedTitleAndANewGame)
   EXPECT_TRUE(Once("GameClear"));
   EXPECT_TRUE(Once("FastBonus"));
   EXPECT_EQ(data().Data_WanCoin(), 12);
+  for (const auto& [slot, item] : data().Data_Item_Bag()) EXPECT_EQ(item, "null") << slot;
+  EXPECT_FALSE(data().Data_GimmickHint()[4]);
+  EXPECT_FALSE(data().Data_GimmickAnswer()[4]);
+  EXPECT_EQ(data().Data_Commons()["BC_Case_L"], "null");
+  EXPECT_EQ(data().Data_Gacha_Capsules_1(), toys);
+  EXPECT_EQ(data().Data_Gacha_NewMark(), newMarks);
+  EXPECT_EQ(data().Data_Favorite(), "1_N_1");
+  EXPECT_FLOAT_EQ(data().Set_VolumeBGM(), 0.25f);
+  EXPECT_FLOAT_EQ(data().Set_VolumeSE(), 0.8f);
+  EXPECT_EQ(data().Data_TimerList(), timers);
+  EXPECT_EQ(data().Fix_UUID(), uuid);
   ASSERT_TRUE(d().RunUntil([&] { return WentTo("xPrologue"); }, 5));
 }
 

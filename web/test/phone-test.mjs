@@ -16,8 +16,8 @@ for (let i = 2; i + 1 < process.argv.length; i += 2) opt[process.argv[i].replace
 const site = path.resolve(repo, opt.site), shots = path.resolve(repo, opt.shots);
 fs.mkdirSync(shots, {recursive: true});
 
-// What the first stretch leaves in the store: the flags of its steps, both keys in the bag.
-const kFlags = ['GetHintBook', 'ViewMoonMemo', 'GetMoonKey', 'DoorMoonOpen', 'GetCloverKey', 'DoorCloverOpen', 'RoomClover'];
+// What the first stretch leaves in the store: the flags of its steps (both keys are used up).
+const kFlags = ['GetHintBook', 'ViewMoonMemo', 'ViewMoonBox', 'MoonBoxUnlockA', 'GetMoonKey', 'DoorMoonOpen', 'GetCloverKey', 'DoorCloverOpen'];
 
 const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false};
 const kMobileAgent =
@@ -185,9 +185,16 @@ try {
         .sort().join('|');
   });
 
-  await page.goto(base + '?seed=1');
+  // The first load over a phone's network (10 Mbit/s down, 40 ms round trips), with a look at
+  // the loading bar on the way.
+  await cdp.send('Network.emulateNetworkConditions',
+    {offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 2e6 / 8});
+  await page.goto(base + '?seed=1', {waitUntil: 'domcontentloaded'});
+  await sleep(700);
+  await page.screenshot({path: path.join(shots, '00_loading.png')});
   const firstFrameMs = await loaded(page);
-  console.log(`first frame after ${Math.round(firstFrameMs)} ms; ${(bytes / 1048576).toFixed(2)} MB downloaded`);
+  console.log(`first frame after ${Math.round(firstFrameMs)} ms at 10 Mbit/s; ${(bytes / 1048576).toFixed(2)} MB downloaded`);
+  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, devicePixelRatio]);
   console.log(`canvas ${size[0]}x${size[1]} pixels at pixel ratio ${size[2]}`);
   if (size[0] !== phone.width * 3 || size[1] !== phone.height * 3) fail(`canvas is not drawn at the pixel ratio: ${size}`);
@@ -224,8 +231,39 @@ try {
   await kept(page);
   await page.reload();
   await loaded(page);
-  await game.waitGame(3);
-  await page.screenshot({path: path.join(shots, 'reload.png')});
+  // Back through the title into the house, which shows the doors the stretch opened.
+  const start = 'Canvas/SafeArea/Buttons/btnGameStart';
+  if (!(await game.waitFor(start, 30))) fail('no title after the reload');
+  await page.screenshot({path: path.join(shots, 'reload_title.png')});
+
+  // A link of the settings opens the game's own page in a new tab; the game stays.
+  const privacy = 'Canvas/Pops/PopSettings/Links/btnPrivacyPolicy';
+  const tapPath = async (p) => {
+    const r = await game.waitFor(p, 10);
+    if (!r) throw new Error(`'${p}' was not ready`);
+    await game.tap(r.x, r.y);
+  };
+  await tapPath('Settings');
+  const opened = browser.waitForTarget((t) => t.url().endsWith('/web/privacy.html'), {timeout: 15000});
+  // The new tab comes to the front and the game's tab stops drawing: no frames are waited for
+  // after the finger lifts.
+  const link = await game.waitFor(privacy, 10);
+  if (!link) throw new Error(`'${privacy}' was not ready`);
+  await page.touchscreen.touchStart(link.x, link.y);
+  await game.frames(2);
+  await page.touchscreen.touchEnd();
+  const tab = await opened.catch(() => null);
+  if (!tab) fail('the privacy link did not open its page in a new tab');
+  else await (await tab.page())?.close();
+  if (!page.url().startsWith(base)) fail('the game page navigated away: ' + page.url());
+  await page.bringToFront();
+  await tapPath('Canvas/Pops/PopSettings/SettingsPanel/Close');
+  await game.waitGame(0.5);
+
+  const at = await game.locate(start);
+  await game.tap(at.x, at.y);
+  await game.waitGame(5);
+  await page.screenshot({path: path.join(shots, 'reload_house.png')});
   const flagsAfter = (await game.saved('Data_Story_UnLock')) || {};
   const bagAfter = (await game.saved('Data_Item_Bag')) || {};
   if (JSON.stringify(flagsAfter) !== JSON.stringify(flags)) fail('story flags changed across the reload: ' + JSON.stringify(flagsAfter));
@@ -247,6 +285,19 @@ try {
     fail('the broken store was not moved aside');
   if (kFlags.some((f) => fresh[f])) fail('a broken store still gave flags');
   await page.screenshot({path: path.join(shots, 'after_broken_store.png')});
+
+  // A second tab on the same saves waits, and says why, until the first one closes.
+  const second = await browser.newPage();
+  await second.emulate({viewport: phone, userAgent: kMobileAgent});
+  await second.goto(base);
+  await sleep(4000);
+  const waitingText = await second.$eval('#status', (e) => e.textContent);
+  const startedEarly = await second.evaluate(() => window.nwStartedAt !== undefined);
+  await second.screenshot({path: path.join(shots, 'second_tab_waits.png')});
+  if (startedEarly || !/ほかのタブ/.test(waitingText)) fail(`a second tab did not wait for the first: "${waitingText}"`);
+  await page.close();
+  await loaded(second);
+  console.log('a second tab waited for the first one to close, then started');
   fs.writeFileSync(path.join(shots, 'console.log'), logs.join('\n') + '\n');
 } catch (e) {
   fail(e.stack || String(e));

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "platform/scene/Component.h"
@@ -58,14 +59,18 @@ Parsed ParseFile(const std::string& path) {
 class Resources::Ahead {
  public:
   explicit Ahead(std::vector<std::string> files) : queue_(files.begin(), files.end()) {
-    thread_ = std::thread([this] { Run(); });
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      queue_.clear();  // no threads (the browser build): each file is parsed when it is needed
+    }
   }
   ~Ahead() {
     {
       std::lock_guard lock(mutex_);
       queue_.clear();
     }
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
   // The parsed file, or nothing when the caller is to parse it itself.
   std::optional<Parsed> Take(const std::string& path) {

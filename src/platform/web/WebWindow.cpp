@@ -61,11 +61,24 @@ void FollowCanvasSize() {
   if (w > 0 && h > 0 && (w != winW || h != winH)) SDL_SetWindowSize(g_page.window, w, h);
 }
 
+// The program has stopped: the page says so instead of showing a frozen frame.
+EM_JS(void, TellPageStopped, (const char* why), {
+  if (Module.onAbort) Module.onAbort(UTF8ToString(why));
+});
+
 void OneFrame() {
   if (g_page.hidden) return;
   FollowCanvasSize();
   static bool first = true;
-  if (!g_page.loop->Frame()) {
+  bool going = false;
+  try {
+    going = g_page.loop->Frame();
+  } catch (const std::exception& e) {
+    // On the desktop this would end the program; here the page must not freeze without a word.
+    LogError(std::string("the game stopped: ") + e.what());
+    TellPageStopped(e.what());
+  }
+  if (!going) {
     emscripten_cancel_main_loop();
     return;
   }
