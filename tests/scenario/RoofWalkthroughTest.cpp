@@ -1,7 +1,8 @@
 // The roof room played through by taps only: from a save as the Dog room leaves it (the ladder
 // down) up to the roof, the basement found on the floor plan and the dog food fed in the Sun room
 // for the card key; then from a save as the basement leaves it (the window key and the treasure
-// box's key in the bag) the window, the box and the escape.
+// box's key in the bag) the window, the box, the escape and on through the roof ending, the
+// credits and the ending to the title.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include "platform/Driver.h"
 #include "platform/TempSaveDir.h"
 #include "rooms/RoomTestSupport.h"
+#include "scenario/EndingWalk.h"
 #include "scenario/RoofWalk.h"
 
 namespace {
@@ -57,6 +59,13 @@ TEST(RoofWalkthrough, FromTheLadderToTheEscape) {
   ASSERT_TRUE(nwtest::LoadGameWithoutOpening(d));
   walk::PlayRoofEscape(p);
   EXPECT_EQ(p.Bag(), (std::vector<std::string>{"null", "null", "null", "null", "null"}));
+  if (testing::Test::HasFatalFailure()) return;
+
+  // The roof ending, the credits, the ending and the end picture, back to the title.
+  ending::Walk end(d, walk::ShotsToEnvDir(d));
+  ASSERT_TRUE(end.FromEscapeToTitle());
+  EXPECT_TRUE(p.Story("Ending"));
+  EXPECT_TRUE(M_Data::instance->Set_OneEvent()["GameClear"]);
   nwtest::ResetGameStatics();
 }
 
