@@ -49,7 +49,7 @@ inline void PourTheMilk(Player& p) {
   ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 5));
 }
 
-inline void PlayCrypt(Player& p) {
+inline void PlayCrypt(Player& p, bool noticeWords = true) {
   // The reveal (if it is still playing): the view comes down to the crypt, its darkness fades.
   ASSERT_TRUE(p.d().RunUntil([&] { return p.Story("CryptUnLock"); }, 5));
   p.Shot("90_crypt_reveal");
@@ -82,9 +82,18 @@ inline void PlayCrypt(Player& p) {
   p.d().Advance(1);
   p.Back();
   p.Shot("93_crypt_inner");
-  // Back at the house, the Clover computer has a new diary entry (C).
+  // Back at the house, the Clover computer has a new diary entry (C). Its words come once a run:
+  // a run that already told of entry B only shows the icon again.
   p.ToHouse();
-  EXPECT_EQ(p.ReadWords(3), std::vector<std::string>{"* パソコンに通知がきました *"});
+  if (noticeWords)
+    EXPECT_EQ(p.ReadWords(3), std::vector<std::string>{"* パソコンに通知がきました *"});
+  else
+    EXPECT_TRUE(p.d().RunUntil(
+        [&] {
+          return p.d().IsActive(
+              "Asset/HomeView/gr_Clover/btn_RoomZoom/btn_ObjZoom_A/Info/oZero_Info");
+        },
+        3));
   DragToCrypt(p);
   if (testing::Test::HasFatalFailure()) return;
   p.TapWhenReady(kCrypt);
@@ -157,7 +166,9 @@ inline void PlayCrypt(Player& p) {
   const std::string box = std::string(Player::kLook) + "/Crypt_Box";
   for (int i = 0; i < 8; ++i) p.TapWhenReady(box + "/btn_A", 2);
   for (int i = 0; i < 7; ++i) p.TapWhenReady(box + "/btn_C", 2);
-  EXPECT_TRUE(p.Story("CryptBoxUnlock"));
+  EXPECT_TRUE(p.Story("CryptBoxUnlock"))
+      << p.d().TextOf(box + "/btn_A/Text") << p.d().TextOf(box + "/btn_B/Text")
+      << p.d().TextOf(box + "/btn_C/Text");
   p.TakeTheItem("Key_Takara");
   p.Shot("9c_crypt_box_open");
   p.CloseCloseUp();

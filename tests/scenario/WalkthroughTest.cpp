@@ -28,7 +28,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
+#include "scenario/CryptWalk.h"
 #include "scenario/DogWalk.h"
+#include "scenario/EndingWalk.h"
 #include "scenario/FirstStretchPlay.h"
 #include "scenario/GimmickLedger.h"
 #include "scenario/LeafDiaWalk.h"
@@ -496,6 +498,25 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   walk::PlayDogFood(p);
   EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Card", "PaperOpen", "null", "null", "null"}));
   gimmicks.Solved("the dog food", {17});
+  if (HasFatalFailure()) return;
+
+  // The crypt: the window key, the heart door, the milk, the glass case, the lights, the paper on
+  // the picture and the number box with the treasure key.
+  walk::PlayCrypt(p, /*noticeWords=*/false);
+  EXPECT_TRUE(Story("CryptBoxUnlock"));
+  gimmicks.Solved("the crypt", {18, 19, 20});
+  if (HasFatalFailure()) return;
+
+  // Back on the roof: the window, the treasure box's parachute and the escape.
+  walk::PlayRoofEscape(p);
+  gimmicks.Solved("the escape", {21});
+  if (HasFatalFailure()) return;
+
+  // The roof ending, the credits, the ending and the end picture, then the cleared title.
+  ending::Walk end(d(), [this](const std::string& name) { Shot(name); });
+  ASSERT_TRUE(end.FromEscapeToTitle());
+  EXPECT_TRUE(M_Data::instance->Set_OneEvent()["GameClear"]);
+  gimmicks.AllSolved();
 }
 
 }  // namespace
