@@ -45,14 +45,14 @@ pinned() {
 
 # Fetches and unpacks one source package (Debian's patches applied); prints its folder.
 unpack() {
-  local spec="$1" name="${1%%=*}" version="${1#*=}"
+  local pkgver="$1" name="${1%%=*}" version="${1#*=}"
   local upstream="${version#*:}"
   upstream="${upstream%-*}"
   local dir="$SRC/$name-$upstream"
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir"
-    (cd "$SRC" && apt-get source -qq --download-only "$spec" >/dev/null 2>&1 ||
-       { echo "apt-get source $spec failed" >&2; exit 1; })
+    (cd "$SRC" && apt-get source -qq --download-only "$pkgver" >/dev/null 2>&1 ||
+       { echo "apt-get source $pkgver failed" >&2; exit 1; })
     local dsc
     dsc="$(ls "$SRC/${name}_${version#*:}.dsc")"
     (cd "$SRC" && dpkg-source -x "$dsc" "$dir" >/dev/null)
@@ -65,13 +65,13 @@ unpack() {
 cmake_lib() {
   local dev="$1"
   shift
-  local spec dir stamp
-  spec="$(pinned "$dev")"
-  stamp="$PREFIX/.built-${spec%%=*}"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$spec" ]; then return; fi
-  dir="$(unpack "$spec")"
-  echo "building $spec for the browser"
-  local bld="$CACHE/build/${spec%%=*}"
+  local pkgver dir stamp
+  pkgver="$(pinned "$dev")"
+  stamp="$PREFIX/.built-${pkgver%%=*}"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$pkgver" ]; then return; fi
+  dir="$(unpack "$pkgver")"
+  echo "building $pkgver for the browser"
+  local bld="$CACHE/build/${pkgver%%=*}"
   rm -rf "$bld"
   emcmake cmake -S "$dir" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
@@ -80,18 +80,18 @@ cmake_lib() {
     { tail -30 "$bld.log"; exit 1; }
   cmake --build "$bld" -j"$JOBS" >>"$bld.log" 2>&1 || { tail -30 "$bld.log"; exit 1; }
   cmake --install "$bld" >>"$bld.log" 2>&1 || { tail -30 "$bld.log"; exit 1; }
-  echo "$spec" >"$stamp"
+  echo "$pkgver" >"$stamp"
 }
 
 # SQLite: Debian ships its full source tree; its own make writes the single-file form, which
 # emcc then compiles.
 sqlite_lib() {
-  local spec dir stamp
-  spec="$(pinned libsqlite3-dev)"
-  stamp="$PREFIX/.built-${spec%%=*}"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$spec" ]; then return; fi
-  dir="$(unpack "$spec")"
-  echo "building $spec for the browser"
+  local pkgver dir stamp
+  pkgver="$(pinned libsqlite3-dev)"
+  stamp="$PREFIX/.built-${pkgver%%=*}"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$pkgver" ]; then return; fi
+  dir="$(unpack "$pkgver")"
+  echo "building $pkgver for the browser"
   local bld="$CACHE/build/sqlite3"
   rm -rf "$bld" && mkdir -p "$bld"
   (cd "$bld" && "$dir/configure" --disable-tcl >"$bld.log" 2>&1 &&
@@ -102,7 +102,7 @@ sqlite_lib() {
   mkdir -p "$PREFIX/lib" "$PREFIX/include" "$PREFIX/lib/pkgconfig"
   emar rcs "$PREFIX/lib/libsqlite3.a" "$bld/sqlite3.o"
   cp "$bld/sqlite3.h" "$bld/sqlite3ext.h" "$PREFIX/include/"
-  echo "$spec" >"$stamp"
+  echo "$pkgver" >"$stamp"
 }
 
 ensure_deb_src

@@ -12,8 +12,8 @@
 NW_REGISTER_COMPONENT(Game_Lock_Filter)
 
 namespace {
-constexpr float kIconShownY = 48;
-constexpr float kIconRestY = 40;
+constexpr float kIconShownY = -20;
+constexpr float kIconRestY = -26;
 
 void PlaySE(const nw::SoundClip& clip) {
   M_Audio::Effect(clip);

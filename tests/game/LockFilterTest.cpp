@@ -115,10 +115,10 @@ TEST_F(LockFilter, WithoutTheRightKeyTheLockWigglesAndStaysShut) {
     EXPECT_NEAR(lo, 0.9f, 0.01f);
     EXPECT_NEAR(hi, 1.1f, 0.01f);
     EXPECT_NEAR(Icon().localScale().x, 1, 0.01f);
-    EXPECT_NEAR(Icon().localPosition().y, 48, 0.01f);
+    EXPECT_NEAR(Icon().localPosition().y, -20, 0.01f);
     EXPECT_FLOAT_EQ(IconAlpha(), 1);
     d().Advance(1.7);
-    EXPECT_NEAR(Icon().localPosition().y, 40, 0.01f);
+    EXPECT_NEAR(Icon().localPosition().y, -26, 0.01f);
     EXPECT_FLOAT_EQ(IconAlpha(), 0);
     EXPECT_FALSE(Story("DoorCloverOpen"));
     EXPECT_TRUE(d().IsActive(kCloverFilter));

@@ -162,7 +162,7 @@ TEST_F(LeafRoom, WheelsOpenTheBoxOnlyOnceTheFireIsLit) {
   EXPECT_EQ(Mark('C'), "leaf/leaf_mark_8_");
   d().Advance(2);
   EXPECT_FALSE(Story("LeafBoxUnLock"));
-  EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x, 0);
+  EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x, -50);  // closed, as Leaf_Box lays it out
 
   // Lit meanwhile (as from the fireplace): the same values still do nothing until turned again.
   data().Save_Story_UnLock("DanroFire");
@@ -173,7 +173,7 @@ TEST_F(LeafRoom, WheelsOpenTheBoxOnlyOnceTheFireIsLit) {
   EXPECT_EQ(Mark('C'), "leaf/leaf_mark_8_");
   EXPECT_TRUE(d().IsActive("Event/BlackPanel"));
   d().Advance(0.7);
-  EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x, 0) << "waits 0.8 s";
+  EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x, -50) << "waits 0.8 s";
   d().Advance(1);
   EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x, 80);
   EXPECT_FALSE(d().IsActive("Event/BlackPanel"));
