@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rooms/crypt/CryptTestSupport.h"
@@ -163,12 +164,16 @@ inline void PlayCrypt(Player& p, bool noticeWords = true) {
   p.Back();
   p.TapWhenReady(kCrypt + "/btn_ObjZoom_D");
   p.TapWhenReady(kCrypt + "/btn_ObjZoom_D/Box");
+  // Each wheel is read and turned on as far as its digit, one tap a step: every tap must count.
   const std::string box = std::string(Player::kLook) + "/Crypt_Box";
-  for (int i = 0; i < 8; ++i) p.TapWhenReady(box + "/btn_A", 2);
-  for (int i = 0; i < 7; ++i) p.TapWhenReady(box + "/btn_C", 2);
-  EXPECT_TRUE(p.Story("CryptBoxUnlock"))
-      << p.d().TextOf(box + "/btn_A/Text") << p.d().TextOf(box + "/btn_B/Text")
-      << p.d().TextOf(box + "/btn_C/Text");
+  for (const auto& [wheel, digit] : {std::pair{"btn_A", 8}, {"btn_B", 0}, {"btn_C", 7}}) {
+    const std::string text = box + "/" + wheel + "/Text";
+    const int shown = std::stoi(p.d().TextOf(text));
+    for (int step = 0; step < (digit - shown + 10) % 10; ++step)
+      p.TapWhenReady(box + "/" + wheel, 2);
+    EXPECT_EQ(p.d().TextOf(text), std::to_string(digit)) << wheel << " from " << shown;
+  }
+  EXPECT_TRUE(p.Story("CryptBoxUnlock"));
   p.TakeTheItem("Key_Takara");
   p.Shot("9c_crypt_box_open");
   p.CloseCloseUp();
