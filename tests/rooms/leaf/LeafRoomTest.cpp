@@ -162,7 +162,8 @@ TEST_F(LeafRoom, WheelsOpenTheBoxOnlyOnceTheFireIsLit) {
   EXPECT_EQ(Mark('C'), "leaf/leaf_mark_8_");
   d().Advance(2);
   EXPECT_FALSE(Story("LeafBoxUnLock"));
-  EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x, -50);  // closed, as Leaf_Box lays it out
+  EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x,
+                  -50);  // closed, as Leaf_Box lays it out
 
   // Lit meanwhile (as from the fireplace): the same values still do nothing until turned again.
   data().Save_Story_UnLock("DanroFire");
@@ -189,6 +190,24 @@ TEST_F(LeafRoom, WheelsOpenTheBoxOnlyOnceTheFireIsLit) {
   // Seen again, the lid stays aside.
   TapOn(kRoom + "btn_ObjZoom_C/Box");
   EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x, 80);
+}
+
+// The plate under the wheels lists the symbols in the order a tap turns a wheel through them,
+// round to the first again, so a player can count the taps.
+TEST_F(LeafRoom, ThePlateUnderTheWheelsListsTheirSymbolsInTurningOrder) {
+  StartInLeaf({"DanroFire"});
+  OpenBox();
+  const std::string plate = kBox + "Order/Order_";
+  for (char wheel : {'A', 'C'}) {
+    SCOPED_TRACE(std::string(1, wheel));
+    for (int i = 0; i <= 10; ++i) {
+      ASSERT_TRUE(d().IsActive(plate + std::to_string(i % 10)));
+      EXPECT_EQ(Mark(wheel),
+                d().Find(plate + std::to_string(i % 10))->GetComponent<nw::Image>()->sprite.name)
+          << "after " << i << " taps";
+      Turn(wheel, 1);
+    }
+  }
 }
 
 // Ten presses in the order of the picture; a wrong press starts over without counting as a new
