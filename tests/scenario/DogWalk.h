@@ -57,8 +57,7 @@ inline void PlaySunSmallPicture(Player& p) {
   EXPECT_TRUE(p.Story("PicSUnLock"));
   p.d().Advance(1.2);
   p.TapWhenReady(pic + "Hollow/Stone");
-  p.TakeTheItem("Kakera_B");
-  EXPECT_TRUE(p.Story("GetInuStoneB"));
+  p.TakeTheItem("Kakera_B", "GetInuStoneB");
   p.CloseCloseUp();
   p.Back();
   p.Back();
@@ -74,8 +73,7 @@ inline void PlayMoonBoxSecond(Player& p) {
   EXPECT_TRUE(p.Story("MoonBoxUnLockB"));
   p.d().Advance(0.3);
   p.Shot("75_moon_box_side");
-  p.TakeTheItem("Kakera_A");
-  EXPECT_TRUE(p.Story("GetInuStoneA"));
+  p.TakeTheItem("Kakera_A", "GetInuStoneA");
   p.CloseCloseUp();
   p.Back();
   p.Back();
@@ -87,8 +85,7 @@ inline void PlayHintBookStone(Player& p) {
   p.d().Advance(0.5);
   p.Shot("76_hint_book_stone");
   p.TapWhenReady("Pop_Hint/PopHint/Book/Stone");
-  p.TakeTheItem("Kakera_C");
-  EXPECT_TRUE(p.Story("GetInuStoneC"));
+  p.TakeTheItem("Kakera_C", "GetInuStoneC");
   EXPECT_FALSE(p.d().IsActive("UI/SafeArea/Header/HintSpot/btn_Hint/StoneA"));
   EXPECT_TRUE(p.d().IsActive("UI/SafeArea/Header/HintSpot/btn_Hint/StoneB"));
   p.TapWhenReady("Pop_Hint/PopHint/Close");
@@ -124,8 +121,7 @@ inline void PlayDogCageAndLadder(Player& p) {
   p.TapWhenReady(kDog + "/btn_ObjZoom_A");
   p.Shot("81_dog_cage_open");
   p.TapWhenReady(kDog + "/btn_ObjZoom_A/Tue");
-  p.TakeTheItem("Tue");
-  EXPECT_TRUE(p.Story("GetStick"));
+  p.TakeTheItem("Tue", "GetStick");
   p.Back();
 
   p.TapWhenReady(kDog + "/btn_ObjZoom_E");
