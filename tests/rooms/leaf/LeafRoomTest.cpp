@@ -246,7 +246,8 @@ TEST_F(LeafRoom, ColourButtonsOpenTheCupboardWithTheDiaKey) {
   StartInLeaf({});
   ZoomInto("Leaf", "btn_ObjZoom_B");
   TapOn(kRoom + "btn_ObjZoom_B/Cupboard");
-  EXPECT_EQ(Words(), std::vector<std::string>{"色と形の鍵がかかってる"});
+  EXPECT_EQ(Words(),
+            std::vector<std::string>{"鍵がかかってる\nドアの上の色と形のボタンで\n開くのかな"});
   TapOn("UI/SafeArea/Header/btn_ZoomOut");
   TapOn(kRoom + "btn_ObjZoom_D");
   TapOn(kRoom + "btn_ObjZoom_D/Colors");
@@ -277,6 +278,31 @@ TEST_F(LeafRoom, ColourButtonsOpenTheCupboardWithTheDiaKey) {
   TakeItem();
   EXPECT_TRUE(Story("GetDiaKey"));
   EXPECT_EQ(Bag()[0], "Key_Dia");
+}
+
+// Each key of the colour lock carries its colour's name as well as its shape and colour, so no
+// key is told apart by colour alone, and each shows the art of its own colour.
+TEST_F(LeafRoom, EachColourKeyIsNamedOnItsCap) {
+  StartInLeaf({});
+  ZoomInto("Leaf", "btn_ObjZoom_D");
+  TapOn(kRoom + "btn_ObjZoom_D/Colors");
+  const struct {
+    const char* key;
+    const char* name;
+    const char* sprite;
+  } keys[] = {
+      {"Red", "赤", "leaf/btn_red"},
+      {"Green", "緑", "leaf/btn_green"},
+      {"Blue", "青", "leaf/btn_blue"},
+      {"Yellow", "黄", "leaf/btn_yellow"},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.key);
+    const std::string key = kColor + "btn_" + k.key;
+    ASSERT_TRUE(d().IsActive(key + "/Label"));
+    EXPECT_EQ(d().TextOf(key + "/Label"), k.name);
+    EXPECT_EQ(d().Find(key)->GetComponent<nw::Image>()->sprite.name, k.sprite);
+  }
 }
 
 // Each item of the room with a full bag: the bag's words, nothing saved, the item still there.
