@@ -33,9 +33,12 @@ inline void PlayDogDoor(Player& p) {
   p.Shot("72_dog_lock_empty");
   p.CloseCloseUp();
   p.Back();
-  // The grey picture: five crosses, a light-blue square beside each white centre.
+  // The grey picture: five crosses, a light-blue square beside each white centre, its chevron
+  // pointing the petal's way.
   p.TapWhenReady(kDog + "/btn_ObjZoom_D");
+  p.TapWhenReady(kDog + "/btn_ObjZoom_D/Picture");
   p.Shot("73_dog_grey_picture");
+  p.CloseCloseUp();
   p.Back();
   // The sunrise: three marks lit, star, cloud, flower.
   p.TapWhenReady(kDog + "/btn_ObjZoom_F");
