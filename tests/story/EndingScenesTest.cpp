@@ -14,6 +14,7 @@
 #include "core/M_Static.h"
 #include "platform/App.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
@@ -330,6 +331,36 @@ TEST_F(EndingScenesTest, PastTheLastBeatNothingStarts) {
 }
 
 // End scene ---------------------------------------------------------------------------------
+
+// Zoomed into the room, the player who taps beside the small picture still gets to the end: a
+// tap anywhere shows it. Before the zoom, and during it, a tap only zooms.
+TEST_F(EndingScenesTest, EndSceneZoomedATapAnywhereShowsThePicture) {
+  const nw::Camera& cam = world().camera();
+  const float w = static_cast<float>(cam.width()), h = static_cast<float>(cam.height());
+  struct Case {
+    const char* where;
+    nw::Vec2 px;
+  } cases[] = {
+      {"the middle of the screen", {w / 2, h / 2}},
+      {"the lower left", {w * 0.15f, h * 0.85f}},
+      {"the top", {w / 2, h * 0.1f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_TRUE(d().LoadScene("xEnd"));
+    d().Advance(1.2);
+    ASSERT_TRUE(d().Tap(ending::kRoomButton));
+    d().Advance(0.1);
+    d().TapAt(c.px);  // still zooming
+    d().Advance(0.1);
+    EXPECT_FALSE(Active("Canvas/EndPicture"));
+    d().Advance(0.3);
+    d().TapAt(c.px);
+    d().Advance(0.1);
+    EXPECT_TRUE(Active("Canvas/EndPicture"));
+    EXPECT_TRUE(Once("GameClear"));
+  }
+}
 
 TEST_F(EndingScenesTest, EndSceneFadesInZoomsIntoTheRoomAndThePictureRecordsTheClearOnce) {
   ASSERT_TRUE(d().LoadScene("xEnd"));
