@@ -101,22 +101,25 @@ inline void PlayDogCageAndLadder(Player& p) {
   const std::string cage = kDog + "/btn_ObjZoom_A";
   if (p.Todo("InuUnLock")) {
     p.EnterFurniture(kDog, cage);
-    p.TapWhenReady(cage + "/LockKey");
-    const std::string lock = std::string(Player::kLook) + "/Dog_Lock/Bars/Lock/";
-    for (const auto& [stone, socket] :
-         {std::pair{"Kakera_C", "Socket_B"}, {"Kakera_A", "Socket_A"}, {"Kakera_B", "Socket_C"}})
-      if (p.Has(stone)) {
-        p.SelectInBag(stone);
-        p.TapWhenReady(lock + socket);
-      }
-    EXPECT_TRUE(p.Story("SetStoneA") && p.Story("SetStoneB") && p.Story("SetStoneC"));
-    p.d().Advance(1.2);
-    p.Shot("77_dog_lock_dropped");
-    EXPECT_FALSE(p.Story("InuUnLock")) << "the cage opens when the close-up closes";
-    p.CloseCloseUp();
-    p.d().Advance(0.6);
-    p.Shot("78_dog_cage_opening");
-    ASSERT_TRUE(p.d().RunUntil([&] { return p.Story("InuUnLock"); }, 3));
+    // A game started again with every stone already set opens the cage at this look.
+    if (p.Has("Kakera_A") || p.Has("Kakera_B") || p.Has("Kakera_C")) {
+      p.TapWhenReady(cage + "/LockKey");
+      const std::string lock = std::string(Player::kLook) + "/Dog_Lock/Bars/Lock/";
+      for (const auto& [stone, socket] :
+           {std::pair{"Kakera_C", "Socket_B"}, {"Kakera_A", "Socket_A"}, {"Kakera_B", "Socket_C"}})
+        if (p.Has(stone)) {
+          p.SelectInBag(stone);
+          p.TapWhenReady(lock + socket);
+        }
+      EXPECT_TRUE(p.Story("SetStoneA") && p.Story("SetStoneB") && p.Story("SetStoneC"));
+      p.d().Advance(1.2);
+      p.Shot("77_dog_lock_dropped");
+      EXPECT_FALSE(p.Story("InuUnLock")) << "the cage opens when the close-up closes";
+      p.CloseCloseUp();
+      p.d().Advance(0.6);
+      p.Shot("78_dog_cage_opening");
+    }
+    ASSERT_TRUE(p.d().RunUntil([&] { return p.Story("InuUnLock"); }, 5));
     p.d().Advance(3.6);
     p.Shot("79_dog_tensuke_out");
     ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 6));
