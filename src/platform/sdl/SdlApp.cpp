@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -289,6 +290,24 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
 
 #ifndef __EMSCRIPTEN__
 // The browser runs the frames from its own callback instead (platform/web).
+namespace {
+
+// With NW_FIRST_FRAME=FILE the window writes the wall clock time its first frame was shown at,
+// in nanoseconds since 1970 (bench/window-ratios.sh measures the start from it).
+void NoteFirstFrame() {
+  const char* path = std::getenv("NW_FIRST_FRAME");
+  if (!path || !*path) return;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  if (std::FILE* f = std::fopen(path, "w")) {
+    std::fprintf(
+        f, "%lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
 int RunWindowed(App& app) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
@@ -311,9 +330,14 @@ int RunWindowed(App& app) {
   }
   {
     WindowLoop loop(app, window, sdl, true);
-    for (;;) {
+    for (bool shown = false;;) {
       Uint32 frameStart = SDL_GetTicks();
-      if (!loop.Frame()) break;
+      const bool more = loop.Frame();
+      if (!shown && loop.drew()) {
+        shown = true;
+        NoteFirstFrame();
+      }
+      if (!more) break;
       Uint32 spent = SDL_GetTicks() - frameStart;
       // Drawn or not, a frame lasts the display's frame; a still one wakes early for input.
       if (spent < kFrameMs) {
