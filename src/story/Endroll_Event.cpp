@@ -2,7 +2,6 @@
 
 #include "core/M_Audio.h"
 #include "platform/scene/World.h"
-#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/UI.h"
 #include "story/StoryBeats.h"
@@ -46,8 +45,7 @@ void Endroll_Event::Awake() {
 
 void Endroll_Event::Start() {
   story::SetActive(oBlackPanel.get(), true);
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->ChangeBGM(kMusic);
+  M_Audio::Music(kMusic);
   StartCoroutine(Roll());
   if (oBg) nw::DOLocalMoveY(oBg->transform(), 90, 120);
   story::MoveX(oCloud.get(), 1400, 150);
