@@ -11,9 +11,7 @@ NW_REGISTER_COMPONENT(Endroll_Event)
 namespace {
 
 constexpr nw::Vec3 kIn{0, 0, 0};
-// The three walk off to the left, the way they face, in front of the hill: sinking into it
-// cut them across the body.
-constexpr nw::Vec3 kOut{-480, 0, 0};
+constexpr nw::Vec3 kOut{-40, -110, 0};
 
 void MoveTo(nw::GameObject* go, nw::Vec3 to, float seconds) {
   if (go) nw::DOLocalMove(go->transform(), to, seconds);
@@ -53,10 +51,8 @@ void Endroll_Event::Start() {
 }
 
 nw::Co Endroll_Event::Roll() {
-  // The white of the roof clears at once: a still white screen reads as a hang.
-  co_await nw::Wait(0.5f);
-  story::FadeGroup(oBlackPanel.get(), 0, 1.5f);
-  co_await nw::Wait(1.5f);
+  co_await nw::Wait(2);
+  story::FadeGroup(oBlackPanel.get(), 0, 3);
   Bob(oBoy.get(), 1);
   Bob(oVizuda.get(), 1.1f);
   Bob(oTensuke.get(), 1.2f);
@@ -74,10 +70,9 @@ nw::Co Endroll_Event::Roll() {
   co_await nw::Wait(2);
   // The panel is still clear, so the black shows only as it fades in.
   PanelColour(nw::Color::Black());
-  // A short fade to black and straight on, so the black before the ending stays brief.
-  co_await nw::Wait(7.5f);
-  story::FadeGroup(oBlackPanel.get(), 1, 1.5f);
-  co_await nw::Wait(1.5f);
+  co_await nw::Wait(5);
+  story::FadeGroup(oBlackPanel.get(), 1, 3);
+  co_await nw::Wait(4);
   story::MoveOn(*this, kNextScene);
 }
 

@@ -181,9 +181,7 @@ nw::Co Yane_CharacterEnd::StartAnimation8() {
   co_await nw::Wait(2 - kJumpSeconds);
   Sound(ac_EndJingle);
   TurnWhite();
-  // On just after the screen is white (1.5 s): the credits open from this white, and a longer
-  // still white reads as a hang.
-  co_await nw::Wait(1.8f);
+  co_await nw::Wait(4);
   // Straight into the credits, without a transition: they open from this white.
   world().LoadScene(kNextScene);
 }

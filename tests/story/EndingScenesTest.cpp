@@ -85,17 +85,15 @@ TEST_F(EndingScenesTest, CreditsOpenFromWhiteRollAndMoveOnToTheEndingAfter106Sec
     Where boy, vizuda, tensuke;
     bool black;
   };
-  const nw::Vec3 in{0, 0, 0}, out{-480, 0, 0};
+  const nw::Vec3 in{0, 0, 0}, out{-40, -110, 0};
   const nw::Vec3 start = Pos(kRollBoy);
   const Moment kMoments[] = {
-      {2.1, 0, {}, start, start, false},  // the white has gone within 2 s
-      {5.1, 0, {}, start, start, false},  // the boy is on his way in
+      {5.1, 0, {}, start, start, false},  // the white has gone; the boy is on his way in
       {57.1, 0, in, {}, start, false},    // the boy is in, 55 s after he set off
       {66.9, 0, in, {}, start, false},    // Tensuke sets off at 67 s
       {67.1, 0, in, in, {}, false},       // as Vizuda comes in
       {87.1, 0, in, in, in, false},       // Tensuke in, 20 s later
-      {104.4, 0, out, {}, {}, true},      // the boy has walked off, the dogs are going
-      {105.9, 1, out, {}, {}, true},      // black after a 1.5 s fade
+      {105.1, 1, out, {}, {}, true},      // the boy gone down the hill, the dogs going, black
   };
   double now = 0.1;
   for (const Moment& m : kMoments) {
@@ -116,7 +114,7 @@ TEST_F(EndingScenesTest, CreditsOpenFromWhiteRollAndMoveOnToTheEndingAfter106Sec
     EXPECT_EQ(world().activeScene(), "xEndRoll");
   }
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 0.01f);  // rolled to its end at 75 s
-  d().Advance(0.2);
+  d().Advance(1.0);
   EXPECT_TRUE(WentTo("xEnding"));
   EXPECT_TRUE(FlagsBeyond(kEscaped).empty());  // the credits save nothing
 }

@@ -116,7 +116,7 @@ TEST_F(RoofEndingTest, EventCharactersTakeOverSayGoodbyeAndTheCreditsFollowFromW
   EXPECT_EQ(Get<nw::Image>("Canvas/BlackPanel/Panel")->color, nw::Color::White());
 }
 
-TEST_F(RoofEndingTest, LastBeatFadesTheMusicTurnsWhiteAndLoadsTheCreditsJustAfterTheWhite) {
+TEST_F(RoofEndingTest, LastBeatFadesTheMusicTurnsWhiteAndLoadsTheCreditsFourSecondsAfterTheJingle) {
   Escape();
   ending::Walk walk(d());
   // Every remark read, up to the last tap.
@@ -144,12 +144,11 @@ TEST_F(RoofEndingTest, LastBeatFadesTheMusicTurnsWhiteAndLoadsTheCreditsJustAfte
   EXPECT_TRUE(Active("Event_Asset/Event_BlackPanel"));
   EXPECT_EQ(Get<nw::Image>("Event_Asset/Event_BlackPanel/Panel")->color, nw::Color::White());
   Shot("roof_white");
-  // White 1.5 s after the jingle, and the credits 0.3 s later.
-  d().Advance(1.4);
+  d().Advance(1.6);
   EXPECT_NEAR(Get<nw::CanvasGroup>("Event_Asset/Event_BlackPanel")->alpha, 1, 0.01f);
   EXPECT_NEAR(world().audio()->musicVolume(), 0, 0.01f);
   EXPECT_TRUE(WentTo("Game"));
-  ASSERT_TRUE(d().RunUntil([&] { return WentTo("xEndRoll"); }, 0.4));
+  ASSERT_TRUE(d().RunUntil([&] { return WentTo("xEndRoll"); }, 2.6));
 }
 
 // From the window to the end picture and the title, by taps only.
