@@ -2,6 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -11,8 +12,11 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
@@ -233,16 +237,25 @@ YAML::Node Lookup(const YAML::Node& map, const char* key) {
   return YAML::Node(YAML::NodeType::Undefined);
 }
 
-// Reads the fields of one component from its YAML map and reports keys nobody declared.
+// Reads the fields of one component from its YAML map and reports keys nobody declared. The map
+// is read once: a component asks for each of its fields, most of them missing, and each walk of
+// a yaml-cpp map copies two reference-counted nodes a key.
 class FieldLoader : public Reflector {
  public:
-  FieldLoader(const YAML::Node& map, LoadContext& ctx) : map_(map), ctx_(ctx) {}
+  FieldLoader(const YAML::Node& map, LoadContext& ctx) : ctx_(ctx) {
+    if (!map.IsMap()) return;
+    for (const auto& kv : map)
+      if (kv.first.IsScalar()) keys_.emplace_back(kv.first.Scalar(), kv.second);
+  }
   std::set<std::string> used{"type", "enabled"};
 
  protected:
   void OnField(const char* name, FieldBase& f) override {
-    const YAML::Node v = Lookup(map_, name);
-    if (!v) return;
+    const std::string_view key = name;
+    auto at =
+        std::find_if(keys_.begin(), keys_.end(), [&](const auto& k) { return k.first == key; });
+    if (at == keys_.end()) return;
+    const YAML::Node& v = at->second;
     used.insert(name);
     f.Read(v, ctx_);
     if (const NamedField* named = FindNamedField(name))
@@ -252,8 +265,9 @@ class FieldLoader : public Reflector {
   }
 
  private:
-  const YAML::Node& map_;
   LoadContext& ctx_;
+  // The map's keys (views of the document's own strings, which its nodes keep alive).
+  std::vector<std::pair<std::string_view, YAML::Node>> keys_;
 };
 
 int LineOf(const YAML::Node& n) {

@@ -114,10 +114,14 @@ class PictureCache::Workers {
     for (auto& t : threads_) t.join();
     for (auto& d : done_) SDL_FreeSurface(d.surface);
   }
-  void Push(Job job) {
+  // A job `first` goes ahead of those waiting.
+  void Push(Job job, bool first) {
     {
       std::lock_guard lock(mutex_);
-      jobs_.push_back(std::move(job));
+      if (first)
+        jobs_.push_front(std::move(job));
+      else
+        jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
   }
@@ -274,8 +278,11 @@ int PictureCache::Upload(long frame) {
     for (auto& done : workers_->Take(kUploadBytesPerFrame)) {
       auto it = pictures_.find(done.name);
       Picture* p = it == pictures_.end() ? nullptr : &it->second;
-      // The picture may have failed meanwhile and started again without this size.
-      if (!p || std::erase(p->pending, done.bucket) == 0 || !done.surface) {
+      // The picture may have failed meanwhile and started again without this size, or have
+      // been made on the spot after all.
+      if (!p || std::erase(p->pending, done.bucket) == 0 || !done.surface ||
+          std::any_of(p->rasters.begin(), p->rasters.end(),
+                      [&](const Raster& r) { return r.bucket == done.bucket; })) {
         if (p && !done.surface)
           LogWarning("picture cannot be rasterised: \"" + done.name + "\": " + SDL_GetError());
         SDL_FreeSurface(done.surface);
@@ -378,6 +385,24 @@ int PictureCache::SettledFrames(Picture& p, int bucket, long frame) {
   return 1;
 }
 
+int PictureCache::Bucket(const Picture& p, float scale) const {
+  // Never sharper than the screen can show: a picture drawn past the screen's edges is only
+  // partly seen.
+  const int screenSide = screenLonger_ * 5 / 4;
+  float longer = std::max(p.size.x, p.size.y);
+  return std::min({RasterBucket(longer * scale), kMaxSide,
+                   screenSide > 0 ? RasterBucket(static_cast<float>(screenSide)) : kMaxSide});
+}
+
+bool PictureCache::Prepare(const std::string& name, float scale) {
+  Picture& p = Lookup(name);
+  if (!p.exists || !p.svg || !p.rasters.empty() || !workers_ || !standIns_) return true;
+  const int quick = std::min(Bucket(p, scale), kQuickSide);
+  if (std::find(p.pending.begin(), p.pending.end(), quick) == p.pending.end())
+    Ask(name, p, quick, true);
+  return false;
+}
+
 SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long frame) {
   Picture& p = Lookup(name);
   if (!p.exists) return nullptr;
@@ -385,12 +410,7 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
     p.rasters.front().lastUsed = frame;
     return p.rasters.front().texture;
   }
-  // Never sharper than the screen can show: a picture drawn past the screen's edges is only
-  // partly seen.
-  const int screenSide = screenLonger_ * 5 / 4;
-  float longer = std::max(p.size.x, p.size.y);
-  int bucket = std::min({RasterBucket(longer * scale), kMaxSide,
-                         screenSide > 0 ? RasterBucket(static_cast<float>(screenSide)) : kMaxSide});
+  const int bucket = Bucket(p, scale);
   int settled = SettledFrames(p, bucket, frame);
   Raster *exact = nullptr, *above = nullptr, *below = nullptr;
   for (auto& r : p.rasters) {
@@ -412,7 +432,7 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
   if (!standIns_ || !workers_) return Rasterise(name, p, bucket, frame);
   if (!stand && bucket <= kQuickSide) return Rasterise(name, p, bucket, frame);
   if (std::find(p.pending.begin(), p.pending.end(), bucket) == p.pending.end())
-    Ask(name, p, bucket);
+    Ask(name, p, bucket, false);
   if (stand) {
     stand->lastUsed = frame;
     return stand->texture;
@@ -420,10 +440,10 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
   return Rasterise(name, p, kQuickSide, frame);
 }
 
-void PictureCache::Ask(const std::string& name, Picture& p, int bucket) {
+void PictureCache::Ask(const std::string& name, Picture& p, int bucket, bool first) {
   const auto [w, h] = RasterSize(p.size, bucket);
   p.pending.push_back(bucket);
-  workers_->Push({name, bucket, w, h, p.svgText});
+  workers_->Push({name, bucket, w, h, p.svgText}, first);
 }
 
 SDL_Texture* PictureCache::Rasterise(const std::string& name, Picture& p, int bucket, long frame) {

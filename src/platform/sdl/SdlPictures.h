@@ -4,8 +4,9 @@
 // once and a small size change does not rasterise it again.
 //
 // In the window, sharp sizes are rasterised on worker threads and taken up as textures a few per
-// frame, so no frame waits for an SVG: meanwhile the nearest size already made stands in (a
-// picture seen for the first time gets a quick small raster at once). Textures are kept within a
+// frame, so no frame waits for an SVG: meanwhile the nearest size already made stands in. The
+// pictures a frame shows for the first time get a quick small raster on the workers first, all
+// side by side, while the window keeps its last frame on the screen. Textures are kept within a
 // memory budget, the least recently drawn going first.
 #pragma once
 #include <SDL2/SDL.h>
@@ -52,6 +53,10 @@ class PictureCache {
   // A texture of the picture for drawing it `scale` times its natural size, or nullptr when it
   // does not exist. `frame` tells a steady size from a passing one.
   SDL_Texture* Texture(const std::string& name, float scale, long frame);
+  // For a frame about to be drawn: a picture without any texture yet gets a quick small raster
+  // on the workers, ahead of any other work. False until it has one (it would be rasterised on
+  // the spot if drawn now).
+  bool Prepare(const std::string& name, float scale);
   // Frees textures not drawn for a while.
   void Trim(long frame);
   // Off for a cache that draws one frame only (a capture): each picture is rasterised for the
@@ -105,7 +110,9 @@ class PictureCache {
   SDL_Texture* Keep(const std::string& name, Picture& p, int bucket, SDL_Surface* surface,
                     long frame);
   void Forget(Picture& p);
-  void Ask(const std::string& name, Picture& p, int bucket);
+  // The size step for drawing `p` `scale` times its natural size on this screen.
+  int Bucket(const Picture& p, float scale) const;
+  void Ask(const std::string& name, Picture& p, int bucket, bool first);
   int SettledFrames(Picture& p, int bucket, long frame);
   void KeepWithinBudget(long frame);
 

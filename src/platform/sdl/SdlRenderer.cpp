@@ -224,17 +224,27 @@ bool SdlRenderer::CutToTarget(SDL_Rect& src, SDL_FRect& dst) const {
   return cut(src.x, src.w, dst.x, dst.w, x0, x1) && cut(src.y, src.h, dst.y, dst.h, y0, y1);
 }
 
+float SdlRenderer::DrawScale(const std::string& picture, const Quad& q, Rect uv) {
+  Vec2 natural = pictures_.Size(picture);
+  if (natural.x <= 0 || natural.y <= 0 || uv.width <= 0 || uv.height <= 0) return 0;
+  float w = (q[3] - q[0]).Length(), h = (q[1] - q[0]).Length();
+  if (w <= 0 && h <= 0) return 0;
+  // The whole picture's size on screen, of which `uv` is the part shown.
+  return std::max(w / (natural.x * uv.width), h / (natural.y * uv.height));
+}
+
+bool SdlRenderer::PreparePicture(const std::string& picture, const Quad& q, Rect uv) {
+  const float scale = DrawScale(picture, q, uv);
+  return scale <= 0 || pictures_.Prepare(picture, scale);
+}
+
 void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
                               const Rect* clip, Rect uv) {
-  Vec2 natural = pictures_.Size(picture);
-  if (natural.x <= 0 || natural.y <= 0 || uv.width <= 0 || uv.height <= 0) return;
-  float w = (q[3] - q[0]).Length(), h = (q[1] - q[0]).Length();
-  if (w <= 0 && h <= 0) return;
+  const float scale = DrawScale(picture, q, uv);
+  if (scale <= 0) return;
   // A single frame rasterises nothing it does not show. (The window draws pictures just off the
   // screen too, so they are ready when a drag or a zoom brings them in.)
   if (oneFrame_ && !OnTarget(q, clip)) return;
-  // The whole picture's size on screen, of which `uv` is the part shown.
-  float scale = std::max(w / (natural.x * uv.width), h / (natural.y * uv.height));
   SDL_Texture* tex = pictures_.Texture(picture, scale, frame_);
   if (!tex || !ApplyClip(clip)) return;
   float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
@@ -257,15 +267,22 @@ void SdlRenderer::DrawText(const TextDraw& text, const Rect* clip) {
 void SdlRenderer::EndFrame() {
   ApplyClip(nullptr);
   if (intoScreen_) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     screenWhole_ = true;
     intoScreen_ = false;
+    ShowKept();
   }
   pictures_.Trim(frame_);
   text_.Trim(frame_);
+}
+
+bool SdlRenderer::ShowKept() {
+  if (!keepFrames_ || !screen_ || !screenWhole_) return false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+  SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+  return true;
 }
 
 Vec2 SdlRenderer::PictureSize(const std::string& picture) {

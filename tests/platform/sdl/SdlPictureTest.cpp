@@ -414,6 +414,42 @@ TEST_F(SdlPictureTest, TheWindowRasterisesSharpSizesInTheBackground) {
   EXPECT_EQ(canvas.stats().rasterised, 3);
 }
 
+// In the window, the pictures a frame shows for the first time are asked for before it is drawn:
+// each gets a quick small raster on the workers, ahead of their other work, so the frame can wait
+// for them instead of rasterising on the spot. A picture with a texture, a PNG (read at once) and
+// a missing picture are ready straight away.
+TEST_F(SdlPictureTest, AFrameAsksTheWorkersForItsNewPicturesAhead) {
+  SoftCanvas canvas(300, 200, content());
+  nw::SdlRenderer& renderer = canvas.renderer();
+  renderer.RasteriseInBackground();
+  nw::PictureCache& cache = renderer.pictures();
+  auto ready = [&](const char* name) {
+    return renderer.PreparePicture(name, Box(0, 0, 280, 140), {0, 0, 1, 1});
+  };
+  nw::LogCapture log;
+  EXPECT_FALSE(ready("halves"));
+  EXPECT_FALSE(ready("halves")) << "still on the workers";
+  EXPECT_TRUE(ready("dot"));
+  EXPECT_TRUE(ready("no/such"));
+  cache.Settle(0);
+  EXPECT_EQ(canvas.stats().rasterised, 2) << "the PNG, and the quick raster asked for once";
+  EXPECT_TRUE(ready("halves"));
+  EXPECT_EQ(DrawHalves(canvas, 280), 2) << "drawn with the quick raster, nothing made here";
+  ExpectColour(canvas.Pixel(20, 20), 255, 0, 0, "the quick raster drawn");
+  ExpectColour(canvas.Pixel(260, 20), 0, 0, 255, "the quick raster drawn");
+
+  // A frame that could not wait makes the quick raster on the spot: the one the workers bring
+  // later is not kept a second time.
+  SoftCanvas other(300, 200, content());
+  other.renderer().RasteriseInBackground();
+  EXPECT_FALSE(other.renderer().PreparePicture("halves", Box(0, 0, 280, 140), {0, 0, 1, 1}));
+  EXPECT_EQ(DrawHalves(other, 280), 1) << "made on the spot";
+  const size_t quickBytes = other.renderer().pictures().TextureBytes();
+  other.renderer().pictures().Settle(0);
+  EXPECT_EQ(other.stats().rasterised, 2) << "the sharp one came, the second quick one did not";
+  EXPECT_EQ(other.renderer().pictures().TextureBytes(), quickBytes + 288 * 144 * 4);
+}
+
 // Textures are kept within the budget: the least recently drawn go first, never one drawn in
 // the frame being drawn.
 TEST_F(SdlPictureTest, TexturesStayWithinTheBudget) {
