@@ -5,7 +5,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PKGS=(build-essential cmake ninja-build pkg-config git
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-      libyaml-cpp-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev
+      libyaml-cpp-dev nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev zlib1g-dev
       libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-noto-cjk xvfb xauth)
 missing=()

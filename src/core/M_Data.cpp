@@ -208,6 +208,10 @@ bool M_Data::SpeakFlag(names::Speech name) {
   return !name.view().empty() && instance && IsSet(instance->Data_Speak_UnLock(), name.str());
 }
 
+bool M_Data::OneEventDone(names::Event name) {
+  return !name.view().empty() && instance && IsSet(instance->Set_OneEvent(), name.str());
+}
+
 void M_Data::Save_Story_UnLock(names::Story s) {
   auto flags = Data_Story_UnLock();
   flags[s.str()] = true;

@@ -22,10 +22,11 @@ class M_Data : public nw::Component {
   // nullptr goes back to the app's). With neither, state lives in memory for this run only.
   static void SetStore(nw::SaveStore* store);
 
-  // Whether a story flag or a speech flag is set; false for an unknown name, an empty one, or
-  // before the data manager exists. Reading never writes a flag.
+  // Whether a story flag or a speech flag is set, or a once-only event has happened; false for
+  // an unknown name, an empty one, or before the data manager exists. Reading never writes.
   static bool StoryFlag(names::Story name);
   static bool SpeakFlag(names::Speech name);
+  static bool OneEventDone(names::Event name);
 
   M_Data();
   ~M_Data() override;

@@ -32,10 +32,7 @@ Progress CurrentProgress() {
   Progress p;
   p.doorDogOpen = M_Data::StoryFlag("DoorDogOpen");
   NW_NEED(M_Data::instance, p);
-  const auto events = M_Data::instance->Set_OneEvent();
-  auto it = events.find("GameClear");
-  const bool cleared = it != events.end() && it->second;
-  p.postEscape = M_Data::StoryFlag("EscapeHouse") || cleared;
+  p.postEscape = M_Data::StoryFlag("EscapeHouse") || M_Data::OneEventDone("GameClear");
   return p;
 }
 
@@ -112,12 +109,7 @@ std::string Draw(nw::Random& random, int coins) {
   const int series = ChooseSeries(progress, stock, random.Range(0, 3));
   nw::StringList& list = stock[static_cast<size_t>(series - 1)];
   std::string toy;
-  bool first = false;
-  if (series == 1) {
-    const auto events = data.Set_OneEvent();
-    auto it = events.find("FirstGacha");
-    first = it == events.end() || !it->second;
-  }
+  const bool first = series == 1 && !M_Data::OneEventDone("FirstGacha");
   if (first) {
     toy = kFirstToys[random.Range(0, 4)];
     // A save whose pick has somehow gone already draws from what is left instead.

@@ -50,6 +50,12 @@ class HeadlessPort : public ScriptPort {
   float PixelsPerPoint() const override {
     return static_cast<float>(world_.screenWidth()) / static_cast<float>(pointsWide_);
   }
+  // The shots still being written; false when any could not be.
+  bool FinishShots() {
+    if (capture_.Finish()) return true;
+    LogError("script: a shot could not be written");
+    return false;
+  }
 
  private:
   World& world_;
@@ -215,14 +221,16 @@ int App::RunHeadless() {
     while (!quit_ && !script_->done()) {
       if (options_.runSeconds > 0 && world_->time().unscaledTime + 1e-9 >= options_.runSeconds) {
         LogError("script " + options_.script + ": the time was up before its end");
+        port.FinishShots();
         report();
         return 1;
       }
       world_->Step(dt);
       script_->Frame(*world_, port);
     }
+    const bool written = port.FinishShots();
     report();
-    return script_->failed() ? 1 : 0;
+    return script_->failed() || !written ? 1 : 0;
   }
   double until = options_.runSeconds > 0 ? options_.runSeconds : 10.0;
   if (!options_.screenshot.empty() && options_.runSeconds <= 0) until = options_.screenshotAt;

@@ -87,17 +87,24 @@ bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& p
 
 // Headless captures one after another (a script's shots): one software renderer and its
 // pictures are kept from shot to shot while the size stays, so a shot rasterises only what is new.
+// The files are written on a worker thread while the game plays on.
+class PngWriterThread;
 class ScreenCapture {
  public:
   ScreenCapture();
   ~ScreenCapture();
   ScreenCapture(const ScreenCapture&) = delete;
   ScreenCapture& operator=(const ScreenCapture&) = delete;
+  // Draws the world and queues its file; false when nothing could be drawn or the file cannot
+  // be made.
   bool Save(World& world, int widthPx, int heightPx, const std::string& pngPath);
+  // Waits until every file saved so far is written; false when any could not be.
+  bool Finish();
 
  private:
   struct Canvas;
   std::unique_ptr<Canvas> canvas_;
+  std::unique_ptr<PngWriterThread> writer_;
 };
 
 // The platform's per-user data folder for the game ($XDG_DATA_HOME/nookwell or ~/.local/share).

@@ -21,23 +21,6 @@ NW_REGISTER_COMPONENT(AppVersion)
 
 namespace {
 
-bool IsSet(const nw::MapStringBool& flags, const std::string& name) {
-  auto it = flags.find(name);
-  return it != flags.end() && it->second;
-}
-bool StoryFlag(names::Story name) {
-  NW_NEED(M_Data::instance, false);
-  return IsSet(M_Data::instance->Data_Story_UnLock(), name.str());
-}
-bool SpeakFlag(names::Speech name) {
-  NW_NEED(M_Data::instance, false);
-  return IsSet(M_Data::instance->Data_Speak_UnLock(), name.str());
-}
-bool OneEvent(names::Event name) {
-  NW_NEED(M_Data::instance, false);
-  return IsSet(M_Data::instance->Set_OneEvent(), name.str());
-}
-
 void Show(const nw::Ref<nw::GameObject>& go, bool shown) {
   if (go) go->SetActive(shown);
 }
@@ -76,19 +59,19 @@ void Title_Event::Start() {
   // Said where the player starts: without a store, nothing of this run will be kept.
   NW_NEED(M_Data::instance);
   if (!M_Data::ProgressKept()) M_Data::instance->ShowNotice(M_Data::kNotKeptText);
-  if (!OneEvent("FastBonus")) {
+  if (!M_Data::OneEventDone("FastBonus")) {
     Show(BlackPanel, true);
     Invoke("PopFastBonus", 2);
   }
-  if (StoryFlag("Ending")) {
+  if (M_Data::StoryFlag("Ending")) {
     Show(btnGameStart, false);
-    if (!SpeakFlag("PopReview")) {
+    if (!M_Data::SpeakFlag("PopReview")) {
       Show(BlackPanel, true);
       Invoke("PopPopReview", 2);
     }
   }
-  if (SpeakFlag("StoryFirst")) Show(btnNewGame, true);
-  if (OneEvent("GameClear")) {
+  if (M_Data::SpeakFlag("StoryFirst")) Show(btnNewGame, true);
+  if (M_Data::OneEventDone("GameClear")) {
     Show(btnTreasure, true);
     Show(btnGacha, true);
     Show(btnShop, true);
@@ -132,9 +115,9 @@ void Title_UI::Reflect(nw::Reflector& r) {
 
 void Title_UI::Button_TapStart() {
   if (leaving_) return;
-  if (StoryFlag("EscapeHouse"))
+  if (M_Data::StoryFlag("EscapeHouse"))
     TransitionFade("White");
-  else if (SpeakFlag("StoryFirst"))
+  else if (M_Data::SpeakFlag("StoryFirst"))
     TransitionFade("Normal");
   else
     TransitionFade("Black");
@@ -221,7 +204,7 @@ void Title_Back_Button::BackScene() {
 }
 
 void Game_Button_Title::Awake() {
-  if (!OneEvent("GameClear")) gameObject().SetActive(false);
+  if (!M_Data::OneEventDone("GameClear")) gameObject().SetActive(false);
 }
 
 void AppVersion::Start() {

@@ -1,6 +1,7 @@
 #include "story/Event_Ending.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 #include "core/M_Audio.h"
@@ -32,19 +33,15 @@ const std::array<std::string, Event_Ending::kBeatCount>& ActionNames() {
 }  // namespace
 
 void Event_Ending::Reflect(nw::Reflector& r) {
+  CastBeats::Reflect(r);
   r.Field("oBlackPanel", oBlackPanel);
   r.Field("oGround", oGround);
   r.Field("oHouse", oHouse);
   r.Field("oHouseOld", oHouseOld);
-  r.Field("oBoy", oBoy);
-  r.Field("oVizuda", oVizuda);
-  r.Field("oTensuke", oTensuke);
   r.Field("oJii", oJii);
   r.Field("oCloud", oCloud);
   r.Field("pFx_kirari", pFx_kirari);
   r.Field("Fx_SunShine", Fx_SunShine);
-  r.Field("ac_wan", ac_wan);
-  r.Field("ac_wanwan", ac_wanwan);
   for (int i = 0; i < kBeatCount; ++i)
     r.Method(ActionNames()[static_cast<size_t>(i)].c_str(), [this, i] { Button_Action(i); });
 }
@@ -68,8 +65,7 @@ void Event_Ending::Start() {
   BackAction();
   story::SetActive(Fx_SunShine.get(), false);
   if (oCloud) nw::DOLocalMoveX(oCloud->transform(), 1400, 360).SetLoops(-1, nw::LoopType::Restart);
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->ChangeBGM(kMusic);
+  M_Audio::Music(kMusic);
 }
 
 void Event_Ending::Button_Action(int i) {
@@ -138,7 +134,7 @@ nw::Co Event_Ending::StartAnimation0() {
 
 nw::Co Event_Ending::StartAnimation1() {
   co_await nw::Wait(0.5f);
-  Bark(oTensuke.get(), ac_wan);
+  Bark(oTensuke.get());
 }
 
 nw::Co Event_Ending::StartAnimation2() {
@@ -153,7 +149,7 @@ nw::Co Event_Ending::StartAnimation2() {
 
 nw::Co Event_Ending::StartAnimation3() {
   co_await nw::Wait(0.5f);
-  Bark(oTensuke.get(), ac_wan);
+  Bark(oTensuke.get());
 }
 
 nw::Co Event_Ending::StartAnimation4() {
@@ -171,7 +167,7 @@ nw::Co Event_Ending::StartAnimation4() {
   co_await nw::Wait(1.5f);
   story::Play(aniJii.get(), "Ani_Nade2");
   co_await nw::Wait(3);
-  Bark(oTensuke.get(), ac_wan);
+  Bark(oTensuke.get());
 }
 
 nw::Co Event_Ending::StartAnimation5() {
@@ -241,7 +237,7 @@ nw::Co Event_Ending::StartAnimation10() {
 
 nw::Co Event_Ending::StartAnimation11() {
   co_await nw::Wait(0.5f);
-  Bark(oVizuda.get(), ac_wan);
+  Bark(oVizuda.get());
 }
 
 nw::Co Event_Ending::StartAnimation12() {
@@ -275,7 +271,7 @@ nw::Co Event_Ending::StartAnimation17() {
 
 nw::Co Event_Ending::StartAnimation18() {
   co_await nw::Wait(0.5f);
-  Bark(oVizuda.get(), ac_wan);
+  Bark(oVizuda.get());
 }
 
 nw::Co Event_Ending::StartAnimation19() {

@@ -4,9 +4,6 @@
 // the word-and-wait advance; beat 7 opens the newspaper and waits for its button
 // (Button_Action(8)). The last beat fades to black and moves to "xEnd". It saves nothing.
 #pragma once
-#include <string>
-#include <vector>
-
 #include "platform/anim/Animator.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/scene/Reflect.h"
@@ -15,7 +12,7 @@
 
 class PopContents_Items;
 
-class Event_Ending : public StoryBeats {
+class Event_Ending : public CastBeats {
   NW_COMPONENT_BODY(Event_Ending)
 
  public:
@@ -26,15 +23,14 @@ class Event_Ending : public StoryBeats {
   nw::Ref<nw::GameObject> oBlackPanel;  // full-screen black with a canvas group
   nw::Ref<nw::GameObject> oGround;      // moved along X to pan the scene
   nw::Ref<nw::GameObject> oHouse, oHouseOld;
-  nw::Ref<nw::GameObject> oBoy, oVizuda, oTensuke, oJii;  // hops move these
+  nw::Ref<nw::GameObject> oJii;  // the old man, beside oBoy, oVizuda and oTensuke
   nw::Ref<nw::GameObject> oCloud;
   nw::Ref<nw::ParticleSystem> pFx_kirari;  // sparkles as the house turns old
   nw::Ref<nw::GameObject> Fx_SunShine;
-  // The "Defo" child of each character (its sprite, flipped by the beats) and its animator,
-  // found when the controller is created.
+  // The "Defo" child of each character (its sprite, flipped by the beats); their animators are
+  // aniBoy … aniJii. Both are found when the controller is created.
   nw::Ref<nw::GameObject> defoBoy, defoVizuda, defoTensuke, defoJii;
-  nw::Ref<nw::Animator> aniBoy, aniVizuda, aniTensuke, aniJii;
-  nw::SoundClip ac_wan, ac_wanwan;
+  nw::Ref<nw::Animator> aniJii;
 
   void Reflect(nw::Reflector& r) override;
   void Awake() override;

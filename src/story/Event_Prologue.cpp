@@ -2,13 +2,8 @@
 
 #include <array>
 
-#include "core/M_Audio.h"
 #include "core/M_Static.h"
-#include "platform/scene/World.h"
-#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
-#include "platform/ui/UI.h"
-#include "scenes/SceneMove.h"
 
 NW_REGISTER_COMPONENT(Event_Prologue)
 
@@ -17,13 +12,10 @@ namespace {
 constexpr const char* kMistFields[Event_Prologue::kMistCount] = {
     "oMist1", "oMist2", "oMist3", "oMist4", "oMist5", "oMist6", "oMist7", "oMist8", "oMist9"};
 
-nw::SpriteRenderer* SpriteOf(const nw::Ref<nw::GameObject>& go) {
-  return go ? go->GetComponent<nw::SpriteRenderer>() : nullptr;
-}
-
 }  // namespace
 
 void Event_Prologue::Reflect(nw::Reflector& r) {
+  StoryBeats::Reflect(r);
   r.Field("oGround", oGround);
   r.Field("oBlackPanel", oBlackPanel);
   r.Field("oC_Boy", oC_Boy);
@@ -34,21 +26,17 @@ void Event_Prologue::Reflect(nw::Reflector& r) {
   r.Field("bgMist", bgMist);
   r.Field("zero_Boy", zero_Boy);
   r.Field("oVizudaShadow", oVizudaShadow);
-  r.Field("ac_wan", ac_wan);
 }
 
 void Event_Prologue::Awake() {
-  auto animatorOf = [](const nw::Ref<nw::GameObject>& go) {
-    return nw::Ref<nw::Animator>(go ? go->GetComponent<nw::Animator>() : nullptr);
-  };
-  aniC_Boy = animatorOf(oC_Boy);
-  aniC_Vizuda = animatorOf(oC_Vizuda);
-  aniC_Jii = animatorOf(oC_Jii);
+  aniC_Boy = story::AnimatorOf(oC_Boy.get());
+  aniC_Vizuda = story::AnimatorOf(oC_Vizuda.get());
+  aniC_Jii = story::AnimatorOf(oC_Jii.get());
 }
 
 void Event_Prologue::Start() {
   // The panel's alpha is 1 in the scene, so the prologue opens on a black screen.
-  if (oBlackPanel) oBlackPanel->SetActive(true);
+  story::SetActive(oBlackPanel.get(), true);
   FadeMists(kMistsClearedAtStart, 0, 0.3f);
   M_Static::iWord = 0;
   BackAction();
@@ -80,62 +68,38 @@ void Event_Prologue::BarkHop() {
         .Append(nw::DOLocalMoveY(dog, 0, 0.1f))
         .Join(nw::DOLocalMoveY(shadow, 0, 0.1f));
   }
-  M_Audio::Effect(ac_wan);
-}
-
-void Event_Prologue::Play(const nw::Ref<nw::Animator>& a, const std::string& state) {
-  if (a) a->Play(state);
-}
-
-void Event_Prologue::PlayFromStart(const nw::Ref<nw::Animator>& a, const std::string& state) {
-  if (a) a->Play(state, 0, 0);
-}
-
-void Event_Prologue::Flip(const nw::Ref<nw::GameObject>& go, bool flipped) {
-  if (auto* s = SpriteOf(go)) s->flipX = flipped;
-}
-
-void Event_Prologue::MoveX(const nw::Ref<nw::GameObject>& go, float x, float seconds) {
-  if (go) nw::DOLocalMoveX(go->transform(), x, seconds);
-}
-
-void Event_Prologue::FadeSprite(const nw::Ref<nw::GameObject>& go, float alpha, float seconds) {
-  if (auto* s = SpriteOf(go)) nw::DOFade(*s, alpha, seconds);
+  Sound(ac_wan);
 }
 
 void Event_Prologue::FadeMists(int count, float alpha, float seconds) {
-  for (int i = 0; i < count; ++i) FadeSprite(oMist[static_cast<size_t>(i)], alpha, seconds);
-}
-
-void Event_Prologue::FadePanel(float alpha, float seconds) {
-  if (auto* group = oBlackPanel ? oBlackPanel->GetComponent<nw::CanvasGroup>() : nullptr)
-    nw::DOFade(*group, alpha, seconds);
+  for (int i = 0; i < count; ++i)
+    story::FadeSprite(oMist[static_cast<size_t>(i)].get(), alpha, seconds);
 }
 
 // The beats ---------------------------------------------------------------------------------
 
 nw::Co Event_Prologue::StartAnimation0() {
-  Play(aniC_Vizuda, "inu_Wait");
+  story::Play(aniC_Vizuda.get(), "inu_Wait");
   co_await nw::Wait(1);
   SendWord({"あはは、コロタ元気だな"});
 }
 
 nw::Co Event_Prologue::StartAnimation1() {
-  Play(aniC_Boy, "boy_Action_DogLook");
-  FadePanel(0, 1);
-  Play(aniC_Vizuda, "inu_Walk_Y");
-  MoveX(oC_Vizuda, -30, 1);
+  story::Play(aniC_Boy.get(), "boy_Action_DogLook");
+  story::FadeGroup(oBlackPanel.get(), 0, 1);
+  story::Play(aniC_Vizuda.get(), "inu_Walk_Y");
+  story::MoveX(oC_Vizuda.get(), -30, 1);
   co_await nw::Wait(1);
-  PlayFromStart(aniC_Vizuda, "inu_Kururi_F");
+  story::PlayFromStart(aniC_Vizuda.get(), "inu_Kururi_F");
   co_await nw::Wait(0.2f);
-  Flip(oC_Vizuda, true);
-  Play(aniC_Vizuda, "inu_Walk_Y");
-  MoveX(oC_Vizuda, 0, 1);
+  story::Flip(oC_Vizuda.get(), true);
+  story::Play(aniC_Vizuda.get(), "inu_Walk_Y");
+  story::MoveX(oC_Vizuda.get(), 0, 1);
   co_await nw::Wait(1);
-  PlayFromStart(aniC_Vizuda, "inu_Kururi_F");
+  story::PlayFromStart(aniC_Vizuda.get(), "inu_Kururi_F");
   co_await nw::Wait(0.2f);
-  Flip(oC_Boy, true);
-  PlayFromStart(aniC_Boy, "boy_Wait_Yoko_Stop");
+  story::Flip(oC_Boy.get(), true);
+  story::PlayFromStart(aniC_Boy.get(), "boy_Wait_Yoko_Stop");
   co_await nw::Wait(0.3f);
   BarkHop();
   SendWord({"わん！"});
@@ -153,41 +117,41 @@ nw::Co Event_Prologue::StartAnimation3() {
 }
 
 nw::Co Event_Prologue::StartAnimation4() {
-  Flip(oC_Vizuda, false);
-  PlayFromStart(aniC_Vizuda, "inu_Kururi_F");
+  story::Flip(oC_Vizuda.get(), false);
+  story::PlayFromStart(aniC_Vizuda.get(), "inu_Kururi_F");
   co_await nw::Wait(0.2f);
-  Flip(oC_Vizuda, true);
-  Play(aniC_Vizuda, "inu_Walk_Y");
+  story::Flip(oC_Vizuda.get(), true);
+  story::Play(aniC_Vizuda.get(), "inu_Walk_Y");
   co_await nw::Wait(0.2f);
-  MoveX(oGround, -180, 10.4f);
-  MoveX(zero_Boy, -50, 0.65f);
-  MoveX(oC_Vizuda, 5, 6);
+  story::MoveX(oGround.get(), -180, 10.4f);
+  story::MoveX(zero_Boy.get(), -50, 0.65f);
+  story::MoveX(oC_Vizuda.get(), 5, 6);
   co_await nw::Wait(0.4f);
-  Play(aniC_Boy, "boy_Walk");
+  story::Play(aniC_Boy.get(), "boy_Walk");
   co_await nw::Wait(3);
-  MoveX(grMist, -250, 7);
-  FadeSprite(bgMist, 0.5f, 7);
+  story::MoveX(grMist.get(), -250, 7);
+  story::FadeSprite(bgMist.get(), 0.5f, 7);
   FadeMists(kMistCount, 0.1f, 7);
   co_await nw::Wait(7);
-  Play(aniC_Vizuda, "inu_Wait");
-  PlayFromStart(aniC_Boy, "boy_Wait_b");
+  story::Play(aniC_Vizuda.get(), "inu_Wait");
+  story::PlayFromStart(aniC_Boy.get(), "boy_Wait_b");
   SendWord(
       {"なんだか、霧が出てきたな…", "この道はよく散歩してるけど、\n霧がこんなに出たことないよ"});
 }
 
 nw::Co Event_Prologue::StartAnimation5() {
-  MoveX(oGround, -330, 4.2f);
-  MoveX(grMist, -350, 4.2f);
-  Play(aniC_Boy, "boy_Walk");
-  Play(aniC_Vizuda, "inu_Walk_Y");
-  MoveX(oC_Vizuda, 5, 6);
-  FadeSprite(bgMist, 0.9f, 7);
+  story::MoveX(oGround.get(), -330, 4.2f);
+  story::MoveX(grMist.get(), -350, 4.2f);
+  story::Play(aniC_Boy.get(), "boy_Walk");
+  story::Play(aniC_Vizuda.get(), "inu_Walk_Y");
+  story::MoveX(oC_Vizuda.get(), 5, 6);
+  story::FadeSprite(bgMist.get(), 0.9f, 7);
   co_await nw::Wait(4);
-  PlayFromStart(aniC_Vizuda, "inu_Kururi_F");
+  story::PlayFromStart(aniC_Vizuda.get(), "inu_Kururi_F");
   co_await nw::Wait(0.2f);
-  Flip(oC_Vizuda, false);
-  Play(aniC_Vizuda, "inu_Wait");
-  Play(aniC_Boy, "boy_Wait_b");
+  story::Flip(oC_Vizuda.get(), false);
+  story::Play(aniC_Vizuda.get(), "inu_Wait");
+  story::Play(aniC_Boy.get(), "boy_Wait_b");
   SendWord({"前があんまり見えない", "コロタ、\n危ないから今日はもう帰ろうか"});
 }
 
@@ -199,24 +163,24 @@ nw::Co Event_Prologue::StartAnimation6() {
 
 nw::Co Event_Prologue::StartAnimation7() {
   co_await nw::Wait(0.4f);
-  Play(aniC_Boy, "boy_Sleep1");
+  story::Play(aniC_Boy.get(), "boy_Sleep1");
   SendWord({"……", "…あれ", "なんか……", "…", "すごく眠くなってきた…"});
 }
 
 nw::Co Event_Prologue::StartAnimation8() {
-  Play(aniC_Boy, "boy_Sleep2");
+  story::Play(aniC_Boy.get(), "boy_Sleep2");
   co_await nw::Wait(1);
-  Play(aniC_Vizuda, "inu_Walk_Y");
-  MoveX(oC_Vizuda, -20, 1);
+  story::Play(aniC_Vizuda.get(), "inu_Walk_Y");
+  story::MoveX(oC_Vizuda.get(), -20, 1);
   co_await nw::Wait(1);
-  Play(aniC_Vizuda, "inu_Wait");
+  story::Play(aniC_Vizuda.get(), "inu_Wait");
   // The gap in the last line is an ideographic space: his words trail off.
   SendWord({"……", "コロタごめん、ちょっと…", "起きてられな\u3000い…"});
 }
 
 nw::Co Event_Prologue::StartAnimation9() {
   co_await nw::Wait(0.1f);
-  Play(aniC_Boy, "boy_Sleep3");
+  story::Play(aniC_Boy.get(), "boy_Sleep3");
   co_await nw::Wait(1);
   BarkHop();
   SendWord({"わん！"});
@@ -228,23 +192,23 @@ nw::Co Event_Prologue::StartAnimation10() {
 }
 
 nw::Co Event_Prologue::StartAnimation11() {
-  FadeSprite(bgMist, 0.5f, 4);
+  story::FadeSprite(bgMist.get(), 0.5f, 4);
   FadeMists(kMistCount, 0.05f, 3);
-  PlayFromStart(aniC_Vizuda, "inu_Kururi_F");
+  story::PlayFromStart(aniC_Vizuda.get(), "inu_Kururi_F");
   co_await nw::Wait(0.2f);
-  Flip(oC_Vizuda, true);
-  Play(aniC_Vizuda, "inu_Wait");
+  story::Flip(oC_Vizuda.get(), true);
+  story::Play(aniC_Vizuda.get(), "inu_Wait");
   co_await nw::Wait(1);
-  Play(aniC_Vizuda, "inu_Walk_Y");
-  MoveX(grMist, -500, 2);
-  MoveX(oGround, -435, 2);
-  MoveX(oC_Vizuda, -40, 2);
-  MoveX(zero_Boy, -155, 2);
-  Play(aniC_Jii, "Ani_Walk");
-  MoveX(oC_Jii, 0, 2);
+  story::Play(aniC_Vizuda.get(), "inu_Walk_Y");
+  story::MoveX(grMist.get(), -500, 2);
+  story::MoveX(oGround.get(), -435, 2);
+  story::MoveX(oC_Vizuda.get(), -40, 2);
+  story::MoveX(zero_Boy.get(), -155, 2);
+  story::Play(aniC_Jii.get(), "Ani_Walk");
+  story::MoveX(oC_Jii.get(), 0, 2);
   co_await nw::Wait(2);
-  PlayFromStart(aniC_Jii, "Ani_Wait");
-  Play(aniC_Vizuda, "inu_Wait");
+  story::PlayFromStart(aniC_Jii.get(), "Ani_Wait");
+  story::Play(aniC_Vizuda.get(), "inu_Wait");
   SendWord({"驚かしてしまってすまないね…", "実は、君たちにお願いがあるんだ"});
 }
 
@@ -261,12 +225,8 @@ nw::Co Event_Prologue::StartAnimation13() {
 }
 
 nw::Co Event_Prologue::StartAnimation14() {
-  FadePanel(1, 1);
+  story::FadeGroup(oBlackPanel.get(), 1, 1);
   co_await nw::Wait(1);
-  // The beat sends no lines, so the chain ends here. A missing scene is only logged.
-  nw::GameObject* event = world().Find("Event");
-  if (auto* move = event ? event->GetComponent<SceneMove>() : nullptr)
-    move->ScenesMoveNextNonT(kNextScene);
-  else
-    nw::LogWarning("Event_Prologue: no SceneMove on \"Event\"");
+  // The beat sends no lines, so the chain ends here.
+  story::MoveOn(*this, kNextScene);
 }

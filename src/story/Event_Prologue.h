@@ -4,8 +4,6 @@
 // them (word-and-wait, see PopWord). The last beat fades to black and moves to "Game".
 #pragma once
 #include <array>
-#include <string>
-#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/scene/Reflect.h"
@@ -31,7 +29,6 @@ class Event_Prologue : public StoryBeats {
   nw::Ref<nw::GameObject> bgMist;                         // mist over the whole background
   nw::Ref<nw::GameObject> zero_Boy;
   nw::Ref<nw::GameObject> oVizudaShadow;
-  nw::SoundClip ac_wan;
 
   void Reflect(nw::Reflector& r) override;
   void Awake() override;
@@ -60,11 +57,5 @@ class Event_Prologue : public StoryBeats {
  private:
   // Vizuda hops and barks; her shadow stays on the ground.
   void BarkHop();
-  void Play(const nw::Ref<nw::Animator>& a, const std::string& state);
-  void PlayFromStart(const nw::Ref<nw::Animator>& a, const std::string& state);
-  void Flip(const nw::Ref<nw::GameObject>& go, bool flipped);
-  void MoveX(const nw::Ref<nw::GameObject>& go, float x, float seconds);
-  void FadeSprite(const nw::Ref<nw::GameObject>& go, float alpha, float seconds);
   void FadeMists(int count, float alpha, float seconds);
-  void FadePanel(float alpha, float seconds);
 };

@@ -12,6 +12,10 @@
 #include "platform/ui/UI.h"
 #include "scenes/SceneMove.h"
 
+void StoryBeats::Reflect(nw::Reflector& r) {
+  r.Field("ac_wan", ac_wan);
+}
+
 void StoryBeats::Update() {
   if (BackActionWait && NowWord == M_Static::iWord) BackAction();
 }
@@ -35,14 +39,24 @@ void StoryBeats::BackAction() {
 }
 
 void StoryBeats::Sound(const nw::SoundClip& clip) {
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->SoundSE(clip);
+  M_Audio::Effect(clip);
 }
 
-void StoryBeats::Bark(nw::GameObject* dog, const nw::SoundClip& wan) {
+void StoryBeats::Bark(nw::GameObject* dog) {
   story::Hop(dog);
-  Sound(wan);
+  Sound(ac_wan);
   SendWord({"わん！"});
+}
+
+void CastBeats::Reflect(nw::Reflector& r) {
+  StoryBeats::Reflect(r);
+  r.Field("oBoy", oBoy);
+  r.Field("oVizuda", oVizuda);
+  r.Field("oTensuke", oTensuke);
+  r.Field("aniBoy", aniBoy);
+  r.Field("aniVizuda", aniVizuda);
+  r.Field("aniTensuke", aniTensuke);
+  r.Field("ac_wanwan", ac_wanwan);
 }
 
 namespace story {
@@ -61,6 +75,10 @@ nw::SpriteRenderer* SpriteOf(nw::GameObject* go) {
 
 void Play(nw::Animator* a, const std::string& state) {
   if (a) a->Play(state);
+}
+
+void PlayFromStart(nw::Animator* a, const std::string& state) {
+  if (a) a->Play(state, 0, 0);
 }
 
 void Flip(nw::GameObject* spriteObject, bool flipped) {

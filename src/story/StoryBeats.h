@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Coroutine.h"
 
 namespace nw {
-class Animator;
-class GameObject;
 class SpriteRenderer;
 }  // namespace nw
 
@@ -20,6 +19,9 @@ class StoryBeats : public nw::Component {
   int NowWord = 0;              // beat counter, raised by each SendWord
   bool BackActionWait = false;  // a bubble of this scene is open and not yet answered
 
+  nw::SoundClip ac_wan;  // Vizuda's bark, in every scene
+
+  void Reflect(nw::Reflector& r) override;
   void Update() override;
   void SendWord(std::vector<std::string> lines);
   // Starts the beat numbered by NowWord; past the last beat the chain is over.
@@ -30,8 +32,19 @@ class StoryBeats : public nw::Component {
   virtual nw::Co Beat(int i) = 0;
 
   void Sound(const nw::SoundClip& clip);
-  // A dog's bark: its hop, the sound and "わん！" in the bubble.
-  void Bark(nw::GameObject* dog, const nw::SoundClip& wan);
+  // A dog's bark: its hop, ac_wan and "わん！" in the bubble.
+  void Bark(nw::GameObject* dog);
+};
+
+// The scenes whose boy, Vizuda and Tensuke each carry their sprite and animator on a "Defo"
+// child: the roof ending and the ending.
+class CastBeats : public StoryBeats {
+ public:
+  nw::Ref<nw::GameObject> oBoy, oVizuda, oTensuke;  // hops and walks move these
+  nw::Ref<nw::Animator> aniBoy, aniVizuda, aniTensuke;
+  nw::SoundClip ac_wanwan;  // a double bark
+
+  void Reflect(nw::Reflector& r) override;
 };
 
 // Pieces of the beats. Each leaves the scene as it was when its object is missing.
@@ -42,6 +55,8 @@ nw::Animator* AnimatorOf(nw::GameObject* go);
 nw::SpriteRenderer* SpriteOf(nw::GameObject* go);
 
 void Play(nw::Animator* a, const std::string& state);
+// Plays the state from its start, even when it is already playing.
+void PlayFromStart(nw::Animator* a, const std::string& state);
 void Flip(nw::GameObject* spriteObject, bool flipped);
 void MoveX(nw::GameObject* go, float x, float seconds);
 void FadeSprite(nw::GameObject* go, float alpha, float seconds);

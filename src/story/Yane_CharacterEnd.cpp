@@ -23,17 +23,10 @@ void Control(nw::GameObject* area, int code) {
 }  // namespace
 
 void Yane_CharacterEnd::Reflect(nw::Reflector& r) {
+  CastBeats::Reflect(r);
   r.Field("Area_Character", Area_Character);
   r.Field("Event_Character", Event_Character);
-  r.Field("oBoy", oBoy);
-  r.Field("oVizuda", oVizuda);
-  r.Field("oTensuke", oTensuke);
-  r.Field("aniBoy", aniBoy);
-  r.Field("aniVizuda", aniVizuda);
-  r.Field("aniTensuke", aniTensuke);
   r.Field("ac_EndJingle", ac_EndJingle);
-  r.Field("ac_wan", ac_wan);
-  r.Field("ac_wanwan", ac_wanwan);
   r.Field("ac_cun", ac_cun);
 }
 
@@ -149,12 +142,12 @@ nw::Co Yane_CharacterEnd::StartAnimation4() {
 
 nw::Co Yane_CharacterEnd::StartAnimation5() {
   co_await nw::Wait(0.5f);
-  Bark(oVizuda.get(), ac_wan);
+  Bark(oVizuda.get());
 }
 
 nw::Co Yane_CharacterEnd::StartAnimation6() {
   co_await nw::Wait(0.5f);
-  Bark(oTensuke.get(), ac_wan);
+  Bark(oTensuke.get());
 }
 
 nw::Co Yane_CharacterEnd::StartAnimation7() {
@@ -162,7 +155,7 @@ nw::Co Yane_CharacterEnd::StartAnimation7() {
   story::Play(aniBoy.get(), "boy_Back");
   story::FadeSprite(story::DefoOf(oBoy.get()), 0, 0.2f);
   co_await nw::Wait(2);
-  Bark(oVizuda.get(), ac_wan);
+  Bark(oVizuda.get());
 }
 
 nw::Co Yane_CharacterEnd::StartAnimation8() {

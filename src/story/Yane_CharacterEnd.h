@@ -12,7 +12,7 @@
 #include "platform/time/Coroutine.h"
 #include "story/StoryBeats.h"
 
-class Yane_CharacterEnd : public StoryBeats {
+class Yane_CharacterEnd : public CastBeats {
   NW_COMPONENT_BODY(Yane_CharacterEnd)
 
  public:
@@ -20,11 +20,10 @@ class Yane_CharacterEnd : public StoryBeats {
   static constexpr const char* kNextScene = "xEndRoll";
   static constexpr const char* kWhitePanel = "Event_Asset/Event_BlackPanel";
 
-  nw::Ref<nw::GameObject> Area_Character;           // the roof room's own character area
-  nw::Ref<nw::GameObject> Event_Character;          // the event area, with the three controllers
-  nw::Ref<nw::GameObject> oBoy, oVizuda, oTensuke;  // its "boy", "vizuda" and "tensuke"
-  nw::Ref<nw::Animator> aniBoy, aniVizuda, aniTensuke;
-  nw::SoundClip ac_EndJingle, ac_wan, ac_wanwan, ac_cun;
+  nw::Ref<nw::GameObject> Area_Character;   // the roof room's own character area
+  nw::Ref<nw::GameObject> Event_Character;  // the event area, with the three controllers
+  // oBoy, oVizuda and oTensuke are its "boy", "vizuda" and "tensuke"; aniBoy … their animators.
+  nw::SoundClip ac_EndJingle, ac_cun;
 
   void Reflect(nw::Reflector& r) override;
   void Awake() override;

@@ -69,7 +69,7 @@ void Treasure_Event::Start() {
 nw::Co Treasure_Event::Begin() {
   co_await nw::WaitUntil([this] { return !Loading || !Loading->activeInHierarchy(); });
   NW_CO_NEED(M_Data::instance);
-  if (M_Data::instance->Set_OneEvent()[kFirstGame])
+  if (M_Data::OneEventDone(kFirstGame))
     StartCoroutine(Countdown());
   else
     Open(Pop_Tutorial.get());

@@ -537,14 +537,21 @@ TEST_F(M_DataTest, FlagQueriesReadWithoutWritingAndAnswerFalseWithoutData) {
   // Names from content or a saved map come as texts; those in the code do not compile.
   EXPECT_FALSE(M_Data::StoryFlag(std::string("NoSuchFlag")));
   EXPECT_FALSE(M_Data::StoryFlag(std::string()));
+  EXPECT_FALSE(M_Data::OneEventDone("GameClear"));
+  EXPECT_FALSE(M_Data::OneEventDone(std::string("NoSuchEvent")));
   data_->Save_Story_UnLock("GetHintBook");
   data_->Save_Speak_UnLock("StoryFirst");
+  data_->Save_OneEvent("GameClear");
   EXPECT_TRUE(M_Data::StoryFlag("GetHintBook"));
   EXPECT_TRUE(M_Data::SpeakFlag("StoryFirst"));
+  EXPECT_TRUE(M_Data::OneEventDone("GameClear"));
   EXPECT_FALSE(M_Data::SpeakFlag(std::string("GetHintBook"))) << "story and speech flags are apart";
+  EXPECT_FALSE(M_Data::OneEventDone(std::string("GetHintBook"))) << "flags are not events";
   EXPECT_FALSE(data_->Data_Story_UnLock().contains("NoSuchFlag")) << "a query adds no entry";
+  EXPECT_FALSE(data_->Set_OneEvent().contains("NoSuchEvent")) << "a query adds no entry";
   Stop();
   EXPECT_FALSE(M_Data::StoryFlag("GetHintBook")) << "no data manager";
+  EXPECT_FALSE(M_Data::OneEventDone("GameClear")) << "no data manager";
   Start();
 }
 

@@ -29,7 +29,8 @@ inline bool LoadGameWithoutOpening(nw::Driver& d) {
 }
 
 // The run-time flags a game-scene test leaves behind: the zoom, the word count, the selection, the
-// Clover desk's twelve switches and the Dog cage's dropped lock.
+// Clover desk's twelve switches, the Dog cage's dropped lock and the crypt box's wheels (which the
+// game keeps while the process runs, so a walk after another test would find them turned).
 inline void ResetGameStatics() {
   for (bool* on : {&M_Static::PcLockBtn1, &M_Static::PcLockBtn2, &M_Static::PcLockBtn3,
                    &M_Static::PcLockBtn4, &M_Static::PcLockBtn5, &M_Static::PcLockBtn6,
@@ -37,6 +38,7 @@ inline void ResetGameStatics() {
                    &M_Static::PcLockBtn10, &M_Static::PcLockBtn11, &M_Static::PcLockBtn12})
     *on = false;
   M_Static::bJailLock = false;
+  M_Static::iCryptBoxNumberA = M_Static::iCryptBoxNumberB = M_Static::iCryptBoxNumberC = 0;
   M_Static::iWord = 0;
   M_Static::bScroll = true;
   M_Static::bScrollAction = false;

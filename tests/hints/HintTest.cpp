@@ -426,6 +426,7 @@ TEST(HintTexts, WalkthroughsEndWithTheSolutionTheGimmickChecks) {
       {4, "×○\n×○\n○×\n×○\n×○\n○×", "switches 2 4 5 8 10 11 on, two a row"},
       {6, "正解は「1ch 緑」「2ch 黄」「3ch 赤」",
        "colour buttons A B C at 3-0-2; a button shows yellow, blue, red, green for 0 to 3"},
+      {9, "正解は「葉」→「どんぐり」→「きのこ」", "wheels 2-7-8: leaf, acorn, mushroom"},
       {10, "正解は\n赤→赤→赤→黄→緑→黄→赤→青→赤→赤", "colours 1-1-1-4-2-4-1-3-1-1"},
       {13, "正解は「星」→「雲」→「花」", "box buttons 3-4-2: star, cloud, flower"},
       {19, "正解は「KWDU」", "glass case letters"},

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rooms/crypt/CryptTestSupport.h"
@@ -49,7 +50,7 @@ inline void PourTheMilk(Player& p) {
   ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 5));
 }
 
-inline void PlayCrypt(Player& p) {
+inline void PlayCrypt(Player& p, bool noticeWords = true) {
   // The reveal (if it is still playing): the view comes down to the crypt, its darkness fades.
   ASSERT_TRUE(p.d().RunUntil([&] { return p.Story("CryptUnLock"); }, 5));
   p.Shot("90_crypt_reveal");
@@ -82,9 +83,18 @@ inline void PlayCrypt(Player& p) {
   p.d().Advance(1);
   p.Back();
   p.Shot("93_crypt_inner");
-  // Back at the house, the Clover computer has a new diary entry (C).
+  // Back at the house, the Clover computer has a new diary entry (C). Its words come once a run:
+  // a run that already told of entry B only shows the icon again.
   p.ToHouse();
-  EXPECT_EQ(p.ReadWords(3), std::vector<std::string>{"* パソコンに通知がきました *"});
+  if (noticeWords)
+    EXPECT_EQ(p.ReadWords(3), std::vector<std::string>{"* パソコンに通知がきました *"});
+  else
+    EXPECT_TRUE(p.d().RunUntil(
+        [&] {
+          return p.d().IsActive(
+              "Asset/HomeView/gr_Clover/btn_RoomZoom/btn_ObjZoom_A/Info/oZero_Info");
+        },
+        3));
   DragToCrypt(p);
   if (testing::Test::HasFatalFailure()) return;
   p.TapWhenReady(kCrypt);
@@ -154,9 +164,15 @@ inline void PlayCrypt(Player& p) {
   p.Back();
   p.TapWhenReady(kCrypt + "/btn_ObjZoom_D");
   p.TapWhenReady(kCrypt + "/btn_ObjZoom_D/Box");
+  // Each wheel is read and turned on as far as its digit, one tap a step: every tap must count.
   const std::string box = std::string(Player::kLook) + "/Crypt_Box";
-  for (int i = 0; i < 8; ++i) p.TapWhenReady(box + "/btn_A", 2);
-  for (int i = 0; i < 7; ++i) p.TapWhenReady(box + "/btn_C", 2);
+  for (const auto& [wheel, digit] : {std::pair{"btn_A", 8}, {"btn_B", 0}, {"btn_C", 7}}) {
+    const std::string text = box + "/" + wheel + "/Text";
+    const int shown = std::stoi(p.d().TextOf(text));
+    for (int step = 0; step < (digit - shown + 10) % 10; ++step)
+      p.TapWhenReady(box + "/" + wheel, 2);
+    EXPECT_EQ(p.d().TextOf(text), std::to_string(digit)) << wheel << " from " << shown;
+  }
   EXPECT_TRUE(p.Story("CryptBoxUnlock"));
   p.TakeTheItem("Key_Takara");
   p.Shot("9c_crypt_box_open");

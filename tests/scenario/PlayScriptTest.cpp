@@ -23,6 +23,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The app headless from the title on a save in `dir`, playing `script`.
+nw::AppOptions TitleRun(const nwtest::TempSaveDir& dir, const fs::path& script) {
+  nw::AppOptions o;
+  o.headless = true;
+  o.scene = "Title";
+  o.saveDir = (dir.path() / "save").string();
+  o.script = script.string();
+  return o;
+}
+
 TEST(PlayScript, TheAppTapsTheTitlesBonusAwayAndSavesWhatItShows) {
   M_Static::iWord = 0;
   nwtest::TempSaveDir dir;
@@ -36,12 +46,8 @@ TEST(PlayScript, TheAppTapsTheTitlesBonusAwayAndSavesWhatItShows) {
                            "wait 1\n"
                            "shot "
                         << shot.string() << "\nquit\n";
-  nw::AppOptions o;
-  o.headless = true;
-  o.scene = "Title";
-  o.saveDir = (dir.path() / "save").string();
+  nw::AppOptions o = TitleRun(dir, script);
   o.seed = 1;
-  o.script = script.string();
   nw::App app(o);
   ASSERT_TRUE(app.Boot());
   EXPECT_EQ(app.Run(), 0);
@@ -58,19 +64,38 @@ TEST(PlayScript, ATapOnWhatIsNotThereEndsTheRunWithAnError) {
   fs::create_directories(dir.path());
   const fs::path script = dir.path() / "wrong.txt";
   std::ofstream(script) << "wait 0.5\ntap Canvas/SafeArea/Buttons/btnNoSuchButton\nquit\n";
-  nw::AppOptions o;
-  o.headless = true;
-  o.scene = "Title";
-  o.saveDir = (dir.path() / "save").string();
-  o.script = script.string();
   nw::LogCapture log;
-  nw::App app(o);
+  nw::App app(TitleRun(dir, script));
   ASSERT_TRUE(app.Boot());
   EXPECT_EQ(app.Run(), 1);
   EXPECT_TRUE(log.Contains(script.string() +
                            ":2: tap: no active object on screen at "
                            "'Canvas/SafeArea/Buttons/btnNoSuchButton'; the script stops"));
   EXPECT_NEAR(app.world().time().unscaledTime, 0.5, 0.05) << "it stopped there";
+}
+
+// A shot into a folder that is not there stops the script before it plays; one whose file cannot
+// be put in its place (it is written while the game plays on) still fails the run at its end.
+TEST(PlayScript, AShotThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    const char* shot;
+    const char* logged;
+  } cases[] = {{"no-such-dir/a.png", "script.txt:2: shot: no folder"},
+               {"taken.png", "script: a shot could not be written"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    M_Static::iWord = 0;
+    nwtest::TempSaveDir dir;
+    fs::create_directories(dir.path() / "taken.png" / "inside");
+    const fs::path script = dir.path() / "script.txt";
+    std::ofstream(script) << "wait 0.2\nshot " << (dir.path() / c.shot).string() << "\nquit\n";
+    nw::LogCapture log;
+    nw::App app(TitleRun(dir, script));
+    ASSERT_TRUE(app.Boot());
+    EXPECT_EQ(app.Run(), 1);
+    EXPECT_TRUE(log.Contains(c.logged));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "taken.png" / "inside"));
+  }
 }
 
 // Passes the script's pointer to the game and counts its pictures without drawing them.

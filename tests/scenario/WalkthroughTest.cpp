@@ -1,11 +1,14 @@
-// The game played from a fresh installation as a player would, only through taps on the screen:
-// splash, title, prologue, the waking scene, the Moon room's gimmicks, the Moon door, the Clover
-// door opened with the Clover key, the Clover room as far as the story lets it go (the
-// computer's login and desktop, the weather buttons, the record drawer with the Sun key and the
-// two empty batteries), the Sun room up to the Leaf key behind the large picture, and on through
-// the Leaf and Dia rooms and the Clover desk's switches to the Dog key, and the Dog room to the
-// ladder pulled down to the roof room, and up there to the floor plan that uncovers the basement.
-// The story flags and the bag are checked after each step.
+// The whole game played from a fresh installation as a player would, only through taps and drags
+// on the screen: splash, title, prologue, the waking scene, the Moon room's gimmicks, the Moon
+// door, the Clover door opened with the Clover key, the Clover room as far as the story lets it go
+// (the computer's login and desktop, the weather buttons, the record drawer with the Sun key and
+// the two empty batteries), the Sun room up to the Leaf key behind the large picture, and on
+// through the Leaf and Dia rooms and the Clover desk's switches to the Dog key, the Dog room to
+// the ladder pulled down to the roof room, up there to the floor plan that uncovers the basement,
+// the crypt to the treasure key, the roof's window and treasure box to the escape, and the roof
+// ending, the credits, the ending and the end picture back to the title, cleared. The story flags
+// and the bag are checked after each step, and each of the 21 gimmicks is solved in the stretch
+// that plays its moves.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,7 +31,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
+#include "scenario/CryptWalk.h"
 #include "scenario/DogWalk.h"
+#include "scenario/EndingWalk.h"
 #include "scenario/FirstStretchPlay.h"
 #include "scenario/GimmickLedger.h"
 #include "scenario/LeafDiaWalk.h"
@@ -234,7 +239,7 @@ class Walkthrough : public testing::Test {
   std::unique_ptr<nw::Driver> driver_;
 };
 
-TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
+TEST_F(Walkthrough, FromAFreshInstallationToTheEndPictureAndTheClearedTitle) {
   // Splash, then the title with the first-start bonus.
   ASSERT_TRUE(d().LoadScene("Splash"));
   ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Title"; }, 15));
@@ -496,6 +501,43 @@ TEST_F(Walkthrough, FromTheTitleThroughTheSunRoom) {
   walk::PlayDogFood(p);
   EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Card", "PaperOpen", "null", "null", "null"}));
   gimmicks.Solved("the dog food", {17});
+  if (HasFatalFailure()) return;
+
+  // The crypt: the window key, the heart door, the milk, the glass case, the lights, the paper on
+  // the picture and the number box with the treasure key.
+  walk::PlayCrypt(p, /*noticeWords=*/false);
+  EXPECT_TRUE(Story("CryptBoxUnlock"));
+  EXPECT_TRUE(Story("GetYaneBoxKey"));
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"Milk_B", "Key_Takara", "Key_Mado", "null", "null"}));
+  gimmicks.Solved("the crypt", {18, 19, 20});
+  if (HasFatalFailure()) return;
+
+  // Back on the roof: the window, the treasure box's parachute and the escape.
+  walk::PlayRoofEscape(p);
+  EXPECT_TRUE(Story("EscapeHouse"));
+  EXPECT_EQ(Bag(), (std::vector<std::string>{"Milk_B", "null", "null", "null", "null"}));
+  gimmicks.Solved("the escape", {21});
+  if (HasFatalFailure()) return;
+
+  // The roof ending, the credits, the ending and the end picture, then the cleared title.
+  ending::Walk end(d(), [this](const std::string& name) { Shot(name); });
+  ASSERT_TRUE(end.FromEscapeToTitle());
+  EXPECT_TRUE(Story("Ending"));
+  EXPECT_TRUE(data().Set_OneEvent()["GameClear"]);
+  EXPECT_FALSE(d().IsActive("Canvas/SafeArea/Buttons/btnGameStart"));
+  EXPECT_TRUE(d().IsActive("Canvas/SafeArea/Buttons/btnNewGame"));
+  gimmicks.AllSolved();
+
+  // The clear is on disk: the app started again on the same folder opens on the cleared title.
+  driver_.reset();
+  nwtest::ResetGameStatics();
+  driver_ = std::make_unique<nw::Driver>(options_);
+  ASSERT_TRUE(d().LoadScene("Splash"));
+  ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Title"; }, 15));
+  EXPECT_TRUE(d().RunUntil([&] { return d().IsActive("Canvas/SafeArea/Buttons/btnNewGame"); }, 5));
+  EXPECT_FALSE(d().IsActive("Canvas/SafeArea/Buttons/btnGameStart"));
+  EXPECT_TRUE(Story("Ending"));
+  EXPECT_TRUE(data().Set_OneEvent()["GameClear"]);
 }
 
 }  // namespace

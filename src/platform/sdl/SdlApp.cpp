@@ -1,13 +1,11 @@
 // The windowed frame loop and screen capture, on SDL2.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "platform/Script.h"
 #include "platform/audio/OpeningAudio.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/sdl/PngWriter.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -44,30 +43,16 @@ struct WindowState {
 };
 WindowState* g_window = nullptr;
 
-bool SavePng(SDL_Surface* surface, const std::string& path) {
-  std::string part = path + ".part";
-  if (IMG_SavePNG(surface, part.c_str()) != 0) {
-    LogError("screenshot: cannot write " + part + ": " + IMG_GetError());
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, path, ec);
-  if (ec) {
-    std::filesystem::remove(part, ec);
-    LogError("screenshot: cannot move it to " + path);
-    return false;
-  }
-  return true;
-}
-
+// Reads the part of the output the game is drawn in and writes it as a PNG file.
 bool SaveArea(SDL_Renderer* r, const SDL_Rect& area, const std::string& path) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return false;
-  bool ok = SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-  if (!ok) LogError(std::string("screenshot: cannot read the screen: ") + SDL_GetError());
-  ok = ok && SavePng(s, path);
-  SDL_FreeSurface(s);
-  return ok;
+  std::vector<uint32_t> pixels(static_cast<size_t>(area.w) * area.h);
+  if (pixels.empty() ||
+      SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4) != 0) {
+    LogError(std::string("screenshot: cannot read the screen: ") + SDL_GetError());
+    return false;
+  }
+  const ArgbImage image{pixels.data(), area.w, area.h, area.w};
+  return WritePng(image, path);
 }
 
 // A script's pointer in the window: real mouse events in window points, queued for the next
@@ -423,7 +408,7 @@ struct ScreenCapture::Canvas {
   std::unique_ptr<SdlRenderer> renderer;
 };
 
-ScreenCapture::ScreenCapture() = default;
+ScreenCapture::ScreenCapture() : writer_(std::make_unique<PngWriterThread>()) {}
 ScreenCapture::~ScreenCapture() = default;
 
 bool ScreenCapture::Save(World& world, int widthPx, int heightPx, const std::string& pngPath) {
@@ -445,11 +430,18 @@ bool ScreenCapture::Save(World& world, int widthPx, int heightPx, const std::str
   SDL_RenderFlush(canvas_->sdl);
   if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(oldW, oldH);
   world.SetRenderer(previous);
-  return SavePng(canvas_->surface, pngPath);
+  const SDL_Surface* s = canvas_->surface;
+  return writer_->Write({static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4},
+                        pngPath);
+}
+
+bool ScreenCapture::Finish() {
+  return writer_->Finish();
 }
 
 bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& pngPath) {
-  return ScreenCapture().Save(world, widthPx, heightPx, pngPath);
+  ScreenCapture capture;
+  return capture.Save(world, widthPx, heightPx, pngPath) && capture.Finish();
 }
 
 bool SaveScreenshot(const std::string& path) {

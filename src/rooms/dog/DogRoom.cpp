@@ -64,6 +64,7 @@ void Map_Dog::Reflect(nw::Reflector& r) {
   r.Field("oStoneC", oStoneC);
   r.Field("oJailDoor", oJailDoor);
   r.Field("oLadderA", oLadderA);
+  r.Field("oLadderRing", oLadderRing);
   r.Field("oTensuke", oTensuke);
   r.Field("oTensukeJel", oTensukeJel);
   r.Field("oYaneFilter", oYaneFilter);
@@ -105,6 +106,7 @@ void Map_Dog::Start() {
       nw::Vec3 p = oLadderA->transform().localPosition();
       oLadderA->transform().SetLocalPosition({p.x, kLadderDownY, p.z});
     }
+    Show(oLadderRing, false);
     Show(oYaneFilter, false);
     Show(oFilter, false);
   }
@@ -279,6 +281,7 @@ nw::Co Map_Dog::LadderScene() {
 
 // The ladder down and the stick used up in one step: a stop during the pull keeps the stick.
 void Map_Dog::LadderDown() {
+  Show(oLadderRing, false);
   NW_NEED(M_Data::instance);
   M_Data::instance->Save_UseItem("LadderUnLock", "Tue");
   NW_NEED(Game_Event::instance);

@@ -28,6 +28,8 @@ class Map_Dog : public nw::Component {
   nw::Ref<nw::GameObject> oLock, oStoneA, oStoneB, oStoneC, oJailDoor, oLadderA, oTensuke,
       oTensukeJel, oYaneFilter, oFilter, oBoyStick, Area_Character, btnLockKey, btnTue,
       btn_ObjZoom_E;
+  nw::Ref<nw::GameObject>
+      oLadderRing;  // the pull ring under the hatch, gone once the ladder is down
   nw::SoundClip ac_NextStage, ac_Hashi, ac_Wan;
 
   void Reflect(nw::Reflector& r) override;

@@ -55,9 +55,26 @@ class DogRoom : public nwtest::RoomTest {
     EXPECT_FALSE(Blocked());
     d().Advance(1);
   }
-  // What a player sees of the freed cage in the room.
+  // Whether the point lies inside the object's rectangle in the world (its edges within a
+  // hundredth of its size).
+  bool Covers(const std::string& path, nw::Vec3 p) {
+    const auto c = d().Find(path)->transform().GetWorldCorners();
+    const auto [minX, maxX] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
+    const auto [minY, maxY] = std::minmax({c[0].y, c[1].y, c[2].y, c[3].y});
+    const float ex = (maxX - minX) / 100, ey = (maxY - minY) / 100;
+    return p.x >= minX - ex && p.x <= maxX + ex && p.y >= minY - ey && p.y <= maxY + ey;
+  }
+  // What a player sees of the freed cage in the room: the door slid behind the fixed bars, beside
+  // the opening, so that neither stands in front of the stick's sparkling end.
   void ExpectCageOpen() {
     EXPECT_NEAR(X(kObj + "Cage/JailDoor"), Map_Dog::kDoorOpenX, 0.01);
+    const auto door = d().Find(kObj + "Cage/JailDoor")->transform().GetWorldCorners();
+    for (const auto& corner : door) EXPECT_TRUE(Covers(kObj + "CageBars", corner));
+    if (d().IsActive(kRoom + "btn_ObjZoom_A/Tue")) {
+      const nw::Vec3 sparkle =
+          d().Find(kRoom + "btn_ObjZoom_A/Tue/Sparkle")->transform().position();
+      EXPECT_FALSE(Covers(kObj + "CageBars", sparkle));
+    }
     EXPECT_FALSE(d().IsActive(kObj + "Lock"));
     EXPECT_FALSE(d().IsActive(kObj + "TensukeJel"));
     EXPECT_FALSE(Interactable(kRoom + "btn_ObjZoom_A/LockKey"));
@@ -265,6 +282,7 @@ TEST_F(DogRoom, ARestartShowsTheRoomAsItWasSaved) {
       ExpectCageOpen();
     }
     EXPECT_NEAR(Y(kObj + "Ladder/LadderA"), c.ladderDown ? Map_Dog::kLadderDownY : 0, 0.01);
+    EXPECT_EQ(d().IsActive(kObj + "Ladder/LadderA/Ring"), !c.ladderDown);
     EXPECT_EQ(d().IsActive("Asset/HomeView/gr_Yane/Lock_Filter"), !c.ladderDown);
     EXPECT_EQ(d().IsActive(kObj + "Hatch"), !c.ladderDown);
     EXPECT_EQ(Bag()[0], c.bag.empty() ? "null" : c.bag[0]);
@@ -298,6 +316,7 @@ TEST_F(DogRoom, TheLadderComesDownOnlyWithTheStickAndTheRoofOpensForGood) {
   StartInDog(freed, {"Key_Sun", "Tue"});
   const std::string ladder = kObj + "Ladder/LadderA";
   const std::string cover = "Asset/HomeView/gr_Yane/Lock_Filter";
+  const std::string ring = ladder + "/Ring";
   ASSERT_TRUE(d().IsActive(cover));
   ZoomInto("Dog", "btn_ObjZoom_E");
   for (const char* item : {"", "Key_Sun"}) {
@@ -315,8 +334,10 @@ TEST_F(DogRoom, TheLadderComesDownOnlyWithTheStickAndTheRoofOpensForGood) {
   d().Advance(2.4);
   EXPECT_FALSE(Story("LadderUnLock")) << "saved when the ladder is down";
   EXPECT_EQ(Bag()[1], "Tue") << "the stick is kept until then";
+  EXPECT_TRUE(d().IsActive(ring)) << "the ring comes down with the ladder";
   d().Advance(0.2);
   EXPECT_TRUE(Story("LadderUnLock"));
+  EXPECT_FALSE(d().IsActive(ring));
   EXPECT_EQ(Bag()[1], "null");
   EXPECT_NEAR(Y(ladder), Map_Dog::kLadderDownY, 0.01);
   // The view goes up to the roof room, whose cover fades.
@@ -334,6 +355,7 @@ TEST_F(DogRoom, TheLadderComesDownOnlyWithTheStickAndTheRoofOpensForGood) {
 
   Start({}, Bag());
   EXPECT_NEAR(Y(ladder), Map_Dog::kLadderDownY, 0.01);
+  EXPECT_FALSE(d().IsActive(ring));
   EXPECT_FALSE(d().IsActive(cover));
   EXPECT_FALSE(d().IsActive(kObj + "Hatch"));
 }

@@ -162,7 +162,8 @@ TEST_F(LeafRoom, WheelsOpenTheBoxOnlyOnceTheFireIsLit) {
   EXPECT_EQ(Mark('C'), "leaf/leaf_mark_8_");
   d().Advance(2);
   EXPECT_FALSE(Story("LeafBoxUnLock"));
-  EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x, -50);  // closed, as Leaf_Box lays it out
+  EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x,
+                  -50);  // closed, as Leaf_Box lays it out
 
   // Lit meanwhile (as from the fireplace): the same values still do nothing until turned again.
   data().Save_Story_UnLock("DanroFire");
@@ -189,6 +190,24 @@ TEST_F(LeafRoom, WheelsOpenTheBoxOnlyOnceTheFireIsLit) {
   // Seen again, the lid stays aside.
   TapOn(kRoom + "btn_ObjZoom_C/Box");
   EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x, 80);
+}
+
+// The plate under the wheels lists the symbols in the order a tap turns a wheel through them,
+// round to the first again, so a player can count the taps.
+TEST_F(LeafRoom, ThePlateUnderTheWheelsListsTheirSymbolsInTurningOrder) {
+  StartInLeaf({"DanroFire"});
+  OpenBox();
+  const std::string plate = kBox + "Order/Order_";
+  for (char wheel : {'A', 'C'}) {
+    SCOPED_TRACE(std::string(1, wheel));
+    for (int i = 0; i <= 10; ++i) {
+      ASSERT_TRUE(d().IsActive(plate + std::to_string(i % 10)));
+      EXPECT_EQ(Mark(wheel),
+                d().Find(plate + std::to_string(i % 10))->GetComponent<nw::Image>()->sprite.name)
+          << "after " << i << " taps";
+      Turn(wheel, 1);
+    }
+  }
 }
 
 // Ten presses in the order of the picture; a wrong press starts over without counting as a new
@@ -227,7 +246,8 @@ TEST_F(LeafRoom, ColourButtonsOpenTheCupboardWithTheDiaKey) {
   StartInLeaf({});
   ZoomInto("Leaf", "btn_ObjZoom_B");
   TapOn(kRoom + "btn_ObjZoom_B/Cupboard");
-  EXPECT_EQ(Words(), std::vector<std::string>{"色と形の鍵がかかってる"});
+  EXPECT_EQ(Words(),
+            std::vector<std::string>{"鍵がかかってる\nドアの上の色と形のボタンで\n開くのかな"});
   TapOn("UI/SafeArea/Header/btn_ZoomOut");
   TapOn(kRoom + "btn_ObjZoom_D");
   TapOn(kRoom + "btn_ObjZoom_D/Colors");
@@ -258,6 +278,31 @@ TEST_F(LeafRoom, ColourButtonsOpenTheCupboardWithTheDiaKey) {
   TakeItem();
   EXPECT_TRUE(Story("GetDiaKey"));
   EXPECT_EQ(Bag()[0], "Key_Dia");
+}
+
+// Each key of the colour lock carries its colour's name as well as its shape and colour, so no
+// key is told apart by colour alone, and each shows the art of its own colour.
+TEST_F(LeafRoom, EachColourKeyIsNamedOnItsCap) {
+  StartInLeaf({});
+  ZoomInto("Leaf", "btn_ObjZoom_D");
+  TapOn(kRoom + "btn_ObjZoom_D/Colors");
+  const struct {
+    const char* key;
+    const char* name;
+    const char* sprite;
+  } keys[] = {
+      {"Red", "赤", "leaf/btn_red"},
+      {"Green", "緑", "leaf/btn_green"},
+      {"Blue", "青", "leaf/btn_blue"},
+      {"Yellow", "黄", "leaf/btn_yellow"},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.key);
+    const std::string key = kColor + "btn_" + k.key;
+    ASSERT_TRUE(d().IsActive(key + "/Label"));
+    EXPECT_EQ(d().TextOf(key + "/Label"), k.name);
+    EXPECT_EQ(d().Find(key)->GetComponent<nw::Image>()->sprite.name, k.sprite);
+  }
 }
 
 // Each item of the room with a full bag: the bag's words, nothing saved, the item still there.

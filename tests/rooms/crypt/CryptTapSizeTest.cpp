@@ -1,0 +1,187 @@
+// Every tappable thing in the crypt is at least 44 points square where it is tapped, on phone
+// screens 375 and 360 points wide (the 375-unit screen canvas shrinks a little on the narrower):
+// the crypt from the house, its furniture in the room view, what lies on the furniture once zoomed
+// in, and the controls of its close-ups. A finger anywhere in a 44-point square round the middle of
+// a target must reach that target and no other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/Driver.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UI.h"
+#include "rooms/crypt/CryptTestSupport.h"
+
+namespace {
+
+constexpr float kFingerPt = 44;
+
+struct Screen {
+  int width, height;  // points
+};
+void PrintTo(const Screen& s, std::ostream* os) {
+  *os << s.width << "x" << s.height;
+}
+
+// A rectangle on screen in pixels.
+struct PxRect {
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  void Add(nw::Vec2 p) {
+    left = std::min(left, p.x), right = std::max(right, p.x);
+    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  }
+  bool empty() const { return right < left; }
+};
+
+class CryptTapSize : public nwtest::CryptTest, public testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    nwtest::ResetGameStatics();
+    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{
+        .saveDir = dir_.str(), .width = GetParam().width, .height = GetParam().height});
+    ASSERT_TRUE(nwtest::LoadGameWithoutOpening(*driver_));
+  }
+  float PxPerPt() {
+    return static_cast<float>(d().world().screenWidth()) / static_cast<float>(GetParam().width);
+  }
+  // What a tap at this pixel reaches: the object whose click handler takes it.
+  nw::GameObject* Reached(nw::Vec2 px) {
+    return nw::FindHandler(d().world().events().Raycast(px), nw::PointerHandler::Click);
+  }
+  // The screen rectangle of everything drawn that passes its taps to `target`.
+  PxRect HitArea(nw::GameObject* target) {
+    std::vector<nw::DrawItem> items;
+    nw::CollectDrawItems(d().world(), items);
+    PxRect r;
+    const nw::Camera& cam = d().world().camera();
+    for (const nw::DrawItem& it : items) {
+      if (!it.graphic->raycastTarget || it.raycastBlocked) continue;
+      if (nw::FindHandler(&it.graphic->gameObject(), nw::PointerHandler::Click) != target) continue;
+      for (nw::Vec2 corner : nw::WorldQuad(it)) r.Add(cam.WorldToScreen(corner));
+    }
+    return r;
+  }
+  // The 44-point square round the middle of the target's hit area reaches the target everywhere.
+  void ExpectFingerSized(const std::string& path) {
+    SCOPED_TRACE(path);
+    nw::GameObject* target = d().Find(path);
+    ASSERT_NE(target, nullptr);
+    const PxRect area = HitArea(target);
+    ASSERT_FALSE(area.empty()) << "nothing takes its taps";
+    const float pt = PxPerPt();
+    EXPECT_GE((area.right - area.left) / pt, kFingerPt);
+    EXPECT_GE((area.bottom - area.top) / pt, kFingerPt);
+    const nw::Vec2 mid{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    const float half = (kFingerPt / 2 - 0.5f) * pt;
+    constexpr int kSteps = 6;
+    std::string missed;
+    for (int i = 0; i <= kSteps; ++i)
+      for (int j = 0; j <= kSteps; ++j) {
+        const nw::Vec2 px{mid.x - half + 2 * half * static_cast<float>(i) / kSteps,
+                          mid.y - half + 2 * half * static_cast<float>(j) / kSteps};
+        nw::GameObject* got = Reached(px);
+        if (got != target)
+          missed += " (" + std::to_string(std::lround((px.x - mid.x) / pt)) + ", " +
+                    std::to_string(std::lround((px.y - mid.y) / pt)) + ") " +
+                    (got ? got->name : std::string("nothing"));
+      }
+    EXPECT_EQ(missed, "") << "points from its middle where a tap reaches something else";
+  }
+};
+
+TEST_P(CryptTapSize, TheCryptFromTheHouse) {
+  StartWith(nwtest::kFlagsInCrypt);
+  ScrollToCrypt();
+  ExpectFingerSized(std::string(kCrypt) + "btn_RoomZoom");
+}
+
+// In the room view: the way in's corner and the heart door while it is shut; with it open, every
+// piece of the inner crypt besides.
+TEST_P(CryptTapSize, TheFurnitureInTheRoomView) {
+  struct Row {
+    std::vector<std::string> more;
+    std::vector<std::string> furniture;
+  };
+  const Row rows[] = {
+      {{}, {"btn_ObjZoom_E", "btn_ObjZoom_G"}},
+      {{"GetCardKey", "DoorHeartOpen"},
+       {"btn_ObjZoom_A", "btn_ObjZoom_B", "btn_ObjZoom_C", "btn_ObjZoom_D", "btn_ObjZoom_E",
+        "btn_ObjZoom_F", "btn_ObjZoom_G"}},
+  };
+  for (const Row& row : rows) {
+    StartWith(With(row.more));
+    IntoCrypt();
+    Shot("crypt_taps_room_" + std::to_string(row.furniture.size()));
+    for (const std::string& f : row.furniture) ExpectFingerSized(kRoom + f);
+  }
+}
+
+// Zoomed into a piece of furniture: what lies on it.
+TEST_P(CryptTapSize, WhatLiesOnTheFurniture) {
+  struct Row {
+    std::string furniture;
+    std::vector<std::string> things;
+  };
+  const Row rows[] = {
+      {"btn_ObjZoom_A", {"Case"}},      {"btn_ObjZoom_B", {"Picture_A", "Picture_B"}},
+      {"btn_ObjZoom_C", {"Lights"}},    {"btn_ObjZoom_D", {"Box"}},
+      {"btn_ObjZoom_E", {"HeartDoor"}}, {"btn_ObjZoom_F", {"Cupboard"}},
+      {"btn_ObjZoom_G", {"Key_Mado"}},
+  };
+  for (const Row& row : rows) {
+    StartWith(With({"GetCardKey", "DoorHeartOpen"}));
+    IntoCrypt(row.furniture);
+    Shot("crypt_taps_" + row.furniture);
+    for (const std::string& t : row.things) ExpectFingerSized(kRoom + row.furniture + "/" + t);
+  }
+}
+
+// The controls of the crypt's close-ups, and of the empty bottle's in the bag.
+TEST_P(CryptTapSize, TheControlsOfTheCloseUps) {
+  const std::string look = "Pop_Look/Pop_Look/";
+  struct Row {
+    std::vector<std::string> more;
+    std::string furniture, thing;
+    std::vector<std::string> controls;
+  };
+  const Row rows[] = {
+      {{},
+       "btn_ObjZoom_A",
+       "Case",
+       {"Crypt_Glas/Keyboard/Key_D", "Crypt_Glas/Keyboard/Key_E", "Crypt_Glas/Keyboard/Key_K",
+        "Crypt_Glas/Keyboard/Key_M", "Crypt_Glas/Keyboard/Key_N", "Crypt_Glas/Keyboard/Key_R",
+        "Crypt_Glas/Keyboard/Key_U", "Crypt_Glas/Keyboard/Key_W", "Crypt_Glas/Keyboard/Enter",
+        "Close"}},
+      {{"MilkUnLock", "CaseUnLock"}, "btn_ObjZoom_A", "Case", {"Crypt_Glas/Switch"}},
+      {{}, "btn_ObjZoom_B", "Picture_B", {"Crypt_Picture_B/Picture/btnPaper"}},
+      {{}, "btn_ObjZoom_D", "Box", {"Crypt_Box/btn_A", "Crypt_Box/btn_B", "Crypt_Box/btn_C"}},
+      {{}, "btn_ObjZoom_F", "Cupboard", {"Crypt_Milk/Bottle", "Crypt_Milk/Bottle/Turn"}},
+  };
+  for (const Row& row : rows) {
+    StartWith(With(row.more, With({"GetCardKey", "DoorHeartOpen"})));
+    IntoCrypt(row.furniture);
+    TapOn(kRoom + row.furniture + "/" + row.thing, 0.8);
+    Shot("crypt_taps_" + row.thing);
+    for (const std::string& c : row.controls) ExpectFingerSized(look + c);
+  }
+  // The empty bottle looked at in the bag: picked, then tapped again.
+  StartWith(With({"GetCardKey", "DoorHeartOpen", "GetMilk", "MilkUnLock"}), {"Milk_B"});
+  Select("Milk_B");
+  TapOn("UI_F/SafeArea/Footer/FooterBer/gr_ItemPanel/Slot_0/btn_Item", 0.8);
+  ExpectFingerSized("Pop_Bag/Pop_ItemView/Milk_B/btnTurn");
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Phones, CryptTapSize, testing::Values(Screen{375, 667}, Screen{360, 800}),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
