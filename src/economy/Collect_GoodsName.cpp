@@ -2,9 +2,7 @@
 
 #include <map>
 
-#include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
-#include "platform/scene/World.h"
 
 NW_REGISTER_COMPONENT(Collect_GoodsName)
 
@@ -55,9 +53,4 @@ std::string Collect_GoodsName::RareOf(const std::string& toy) {
   if (toy[2] == 'R') return "レア！";
   if (toy[2] == 'S') return "すーぱーレア！";
   return "";
-}
-
-Collect_GoodsName* Collect_GoodsName::OnScene() {
-  nw::GameObject* event = nw::TheWorld().FindByPath("Event");
-  return event ? event->GetComponent<Collect_GoodsName>() : nullptr;
 }

@@ -16,6 +16,4 @@ class Collect_GoodsName : public nw::Component {
 
   static std::string NameOf(const std::string& toy);
   static std::string RareOf(const std::string& toy);
-  // The component on the scene's "Event", or nullptr.
-  static Collect_GoodsName* OnScene();
 };

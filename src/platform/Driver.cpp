@@ -128,6 +128,12 @@ void Driver::Drag(Vec2 from, Vec2 to, int steps) {
   NoteInputEnd();
 }
 
+void Driver::NoteShot(const std::string& file) {
+  if (options_.recordScript.empty()) return;
+  Record("shot " + file, "");
+  NoteInputEnd();
+}
+
 void Driver::Record(const std::string& line, const std::string& readyPath) {
   const double gap = world().time().unscaledTime - lastInputEnd_;
   char wait[48];

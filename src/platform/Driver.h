@@ -44,6 +44,9 @@ class Driver {
   void TapAt(Vec2 screenPx);
   // Presses at `from`, moves to `to` in `steps` frames and releases.
   void Drag(Vec2 fromPx, Vec2 toPx, int steps = 10);
+  // A picture of the screen taken now, noted in the recorded script (`shot FILE`) so that a
+  // replay takes it at the same moment. Nothing when not recording.
+  void NoteShot(const std::string& file);
 
   GameObject* Find(const std::string& path) const;
   bool IsActive(const std::string& path) const;

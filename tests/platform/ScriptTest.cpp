@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/CoreTestSupport.h"
+#include "platform/Driver.h"
 #include "platform/TempSaveDir.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
@@ -326,6 +327,55 @@ TEST(ScriptRun, AFailingCommandLogsItsLineAndStopsTheScript) {
     EXPECT_TRUE(log.Contains(c.error)) << c.script;
     EXPECT_EQ(p.port.log.size(), c.portCalls) << c.script;
   }
+}
+
+// A run of the test driver, recorded: its taps, drags and pictures with the game time between
+// them come back as a script, and that script plays the same input and takes the same pictures.
+TEST(ScriptRecord, TheDriversRunPlaysBackAsItsScript) {
+  nwtest::TempSaveDir dir;
+  const std::string file = (dir.path() / "recorded.txt").string();
+  int recordedClicks = 0;
+  {
+    nw::Driver d({.saveDir = dir.str(), .width = 200, .height = 400, .recordScript = file});
+    ASSERT_TRUE(coretest::AddFromText(d.world(), kScene));
+    d.world().FindByPath("Canvas/OK")->GetComponent<nw::Button>()->onClick.AddListener([&] {
+      ++recordedClicks;
+    });
+    d.Step();
+    d.Advance(0.5);
+    ASSERT_TRUE(d.Tap("Canvas/OK"));
+    d.NoteShot("after_tap.png");
+    d.Advance(0.25);
+    d.Drag({20, 40}, {20, 100}, 3);
+    d.NoteShot("after_drag.png");
+  }
+  EXPECT_EQ(recordedClicks, 1);
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "# Recorded by the test driver: seed 1, a 200 x 400 point screen, a new save.\n"
+            "wait 0.517\n"
+            "waitfor Canvas/OK 30\n"
+            "tap Canvas/OK\n"
+            "shot after_tap.png\n"
+            "wait 0.250\n"
+            "drag 10.0 20.0 10.0 50.0 3\n"
+            "shot after_drag.png\n"
+            "quit\n");
+
+  std::vector<nw::ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(nw::LoadScript(file, commands, &error)) << error;
+  Play p;
+  nw::ScriptRunner r = p.Run(text.str());
+  EXPECT_FALSE(r.failed());
+  EXPECT_TRUE(r.quitAsked());
+  EXPECT_EQ(p.clicks, 1);
+  std::vector<std::string> shots;
+  for (const std::string& line : p.port.log)
+    if (line.find("shot ") != std::string::npos) shots.push_back(line.substr(line.find("shot ")));
+  EXPECT_EQ(shots, (std::vector<std::string>{"shot after_tap.png", "shot after_drag.png"}));
 }
 
 }  // namespace

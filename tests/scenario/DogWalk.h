@@ -33,9 +33,12 @@ inline void PlayDogDoor(Player& p) {
   p.Shot("72_dog_lock_empty");
   p.CloseCloseUp();
   p.Back();
-  // The grey picture: five crosses, a light-blue square beside each white centre.
+  // The grey picture: five crosses, a light-blue square beside each white centre, its chevron
+  // pointing the petal's way.
   p.TapWhenReady(kDog + "/btn_ObjZoom_D");
+  p.TapWhenReady(kDog + "/btn_ObjZoom_D/Picture");
   p.Shot("73_dog_grey_picture");
+  p.CloseCloseUp();
   p.Back();
   // The sunrise: three marks lit, star, cloud, flower.
   p.TapWhenReady(kDog + "/btn_ObjZoom_F");
@@ -57,8 +60,7 @@ inline void PlaySunSmallPicture(Player& p) {
   EXPECT_TRUE(p.Story("PicSUnLock"));
   p.d().Advance(1.2);
   p.TapWhenReady(pic + "Hollow/Stone");
-  p.TakeTheItem("Kakera_B");
-  EXPECT_TRUE(p.Story("GetInuStoneB"));
+  p.TakeTheItem("Kakera_B", "GetInuStoneB");
   p.CloseCloseUp();
   p.Back();
   p.Back();
@@ -74,8 +76,7 @@ inline void PlayMoonBoxSecond(Player& p) {
   EXPECT_TRUE(p.Story("MoonBoxUnLockB"));
   p.d().Advance(0.3);
   p.Shot("75_moon_box_side");
-  p.TakeTheItem("Kakera_A");
-  EXPECT_TRUE(p.Story("GetInuStoneA"));
+  p.TakeTheItem("Kakera_A", "GetInuStoneA");
   p.CloseCloseUp();
   p.Back();
   p.Back();
@@ -87,8 +88,7 @@ inline void PlayHintBookStone(Player& p) {
   p.d().Advance(0.5);
   p.Shot("76_hint_book_stone");
   p.TapWhenReady("Pop_Hint/PopHint/Book/Stone");
-  p.TakeTheItem("Kakera_C");
-  EXPECT_TRUE(p.Story("GetInuStoneC"));
+  p.TakeTheItem("Kakera_C", "GetInuStoneC");
   EXPECT_FALSE(p.d().IsActive("UI/SafeArea/Header/HintSpot/btn_Hint/StoneA"));
   EXPECT_TRUE(p.d().IsActive("UI/SafeArea/Header/HintSpot/btn_Hint/StoneB"));
   p.TapWhenReady("Pop_Hint/PopHint/Close");
@@ -124,8 +124,7 @@ inline void PlayDogCageAndLadder(Player& p) {
   p.TapWhenReady(kDog + "/btn_ObjZoom_A");
   p.Shot("81_dog_cage_open");
   p.TapWhenReady(kDog + "/btn_ObjZoom_A/Tue");
-  p.TakeTheItem("Tue");
-  EXPECT_TRUE(p.Story("GetStick"));
+  p.TakeTheItem("Tue", "GetStick");
   p.Back();
 
   p.TapWhenReady(kDog + "/btn_ObjZoom_E");

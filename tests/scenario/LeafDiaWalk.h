@@ -13,6 +13,7 @@
 
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "core/Names.h"
 #include "game/Game_BagItem.h"
 #include "platform/App.h"
 #include "platform/Driver.h"
@@ -105,6 +106,11 @@ class Player {
     TapWhenReady(std::string(kGetItem) + "/Close");
     EXPECT_TRUE(Has(item)) << item;
   }
+  // The same, and the flag that says the item was taken is set.
+  void TakeTheItem(const std::string& item, names::Story takenFlag) {
+    TakeTheItem(item);
+    EXPECT_TRUE(M_Data::StoryFlag(takenFlag)) << takenFlag.str();
+  }
   void CloseCloseUp() { TapWhenReady(std::string(kLook) + "/Close"); }
   void Back() { TapWhenReady(kBack); }
   // Steps out to the house level from wherever the view is. The zoom level reads "Room" in a
@@ -167,8 +173,7 @@ inline void PlayLeafRoom(Player& p) {
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_A");
   p.Shot("51_leaf_hearth_dark");
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_A/Knob");
-  p.TakeTheItem("Knob");
-  EXPECT_TRUE(p.Story("GetKnob"));
+  p.TakeTheItem("Knob", "GetKnob");
   p.Back();
   p.Back();
 
@@ -182,8 +187,7 @@ inline void PlayLeafRoom(Player& p) {
   EXPECT_TRUE(p.Story("KnobUnLock"));
   p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Drawer");
   p.Shot("52_moon_drawer");
-  p.TakeTheItem("Match");
-  EXPECT_TRUE(p.Story("GetMatch"));
+  p.TakeTheItem("Match", "GetMatch");
   p.Back();
   p.Back();
 
@@ -215,8 +219,7 @@ inline void PlayLeafRoom(Player& p) {
   p.d().Advance(2);
   p.Shot("57_leaf_box_open");
   p.TapWhenReady(box + "Bulb");
-  p.TakeTheItem("Bulb");
-  EXPECT_TRUE(p.Story("GetBulb"));
+  p.TakeTheItem("Bulb", "GetBulb");
   p.CloseCloseUp();
   p.Back();
 
@@ -239,8 +242,7 @@ inline void PlayLeafRoom(Player& p) {
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_B");
   p.Shot("60_leaf_cupboard");
   p.TapWhenReady(kLeaf + "/btn_ObjZoom_B/Key_Dia");
-  p.TakeTheItem("Key_Dia");
-  EXPECT_TRUE(p.Story("GetDiaKey"));
+  p.TakeTheItem("Key_Dia", "GetDiaKey");
   p.Back();
   p.Back();
 }
@@ -278,8 +280,7 @@ inline void PlayDiaRoom(Player& p) {
   p.TapWhenReady(kDia + "/btn_ObjZoom_A");
   p.TapWhenReady(kDia + "/btn_ObjZoom_A/Tub");
   EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"バスタブの底になにか沈んでる？"});
-  p.TakeTheItem("Furo_block");
-  EXPECT_TRUE(p.Story("GetPanel"));
+  p.TakeTheItem("Furo_block", "GetPanel");
   p.Back();
 
   p.TapWhenReady(kDia + "/btn_ObjZoom_C");
@@ -307,8 +308,7 @@ inline void PlayCloverSwitches(Player& p) {
   EXPECT_TRUE(p.Story("PCDrawerUnLock"));
   p.Shot("68_clover_switches");
   p.TapWhenReady(lock + "PanelUnlock/Key_Inu");
-  p.TakeTheItem("Key_Inu");
-  EXPECT_TRUE(p.Story("GetInuKey"));
+  p.TakeTheItem("Key_Inu", "GetInuKey");
   p.CloseCloseUp();
   p.Back();
   p.Back();

@@ -9,6 +9,7 @@
 
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "core/Names.h"
 #include "platform/App.h"
 #include "platform/Driver.h"
 #include "platform/Script.h"
@@ -113,6 +114,18 @@ struct CountingPort : nw::ScriptPort {
   int shots = 0;
 };
 
+// Where each kept script leaves the game: the last story flag its play sets, and whether the
+// game is cleared by then.
+struct KeptScript {
+  const char* file;
+  names::Story reached;
+  bool cleared;
+};
+constexpr KeptScript kKeptScripts[] = {
+    {"first-stretch.txt", "DoorCloverOpen", false},
+    {"whole-game.txt", "Ending", true},
+};
+
 TEST(PlayScript, TheKeptScriptsPlayToTheirEnd) {
   const fs::path folder = fs::path(NW_SOURCE_DIR) / "tools" / "play";
   int scripts = 0;
@@ -120,6 +133,10 @@ TEST(PlayScript, TheKeptScriptsPlayToTheirEnd) {
     if (entry.path().extension() != ".txt") continue;
     ++scripts;
     SCOPED_TRACE(entry.path().filename().string());
+    const KeptScript* kept = nullptr;
+    for (const KeptScript& k : kKeptScripts)
+      if (entry.path().filename() == k.file) kept = &k;
+    ASSERT_NE(kept, nullptr) << "say in kKeptScripts where the script leaves the game";
     std::vector<nw::ScriptCommand> commands;
     std::string error;
     ASSERT_TRUE(nw::LoadScript(entry.path().string(), commands, &error)) << error;
@@ -142,6 +159,8 @@ TEST(PlayScript, TheKeptScriptsPlayToTheirEnd) {
     EXPECT_FALSE(runner.failed());
     EXPECT_TRUE(runner.quitAsked()) << "a kept script ends with quit";
     EXPECT_EQ(port.shots, shots);
+    EXPECT_TRUE(M_Data::StoryFlag(kept->reached)) << kept->reached.str();
+    EXPECT_EQ(M_Data::instance->Set_OneEvent()["GameClear"], kept->cleared);
     for (const std::string& line : log.TakeErrors()) ADD_FAILURE() << line;
   }
   EXPECT_GT(scripts, 0) << "no scripts in " << folder;

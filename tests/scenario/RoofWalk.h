@@ -43,8 +43,7 @@ inline void PlayRoofFirstVisit(Player& p) {
   // The dog food on the crate under the slope.
   p.TapWhenReady(kYane + "/btn_ObjZoom_E");
   p.TapWhenReady(kYane + "/btn_ObjZoom_E/Dog_Food");
-  p.TakeTheItem("Dog_Food");
-  EXPECT_TRUE(p.Story("GetFood"));
+  p.TakeTheItem("Dog_Food", "GetFood");
   p.Back();
 
   // The folded paper by the hatch; in the bag it unfolds into a circle with its start ring.
@@ -52,8 +51,7 @@ inline void PlayRoofFirstVisit(Player& p) {
   p.TapWhenReady(kYane + "/btn_ObjZoom_D/Paper");
   p.Shot("91_roof_paper");
   p.TapWhenReady(look + "/Yane_Paper/Paper");
-  p.TakeTheItem("Paper");
-  EXPECT_TRUE(p.Story("GetPaper"));
+  p.TakeTheItem("Paper", "GetPaper");
   p.CloseCloseUp();
   OpenInBag(p, "Paper");
   p.TapWhenReady("Pop_Bag/Pop_ItemView/Paper/Folded/Picture");
@@ -123,8 +121,7 @@ inline void PlayDogFood(Player& p) {
   // The scene leaves the view on the whole room; the key lies on the case.
   p.TapWhenReady(kSunRoom + "/btn_ObjZoom_E");
   p.TapWhenReady(kSunRoom + "/btn_ObjZoom_E/Dog_Key");
-  p.TakeTheItem("Key_Card");
-  EXPECT_TRUE(p.Story("GetCardKey"));
+  p.TakeTheItem("Key_Card", "GetCardKey");
   p.ToHouse();
 }
 
@@ -152,8 +149,7 @@ inline void PlayRoofEscape(Player& p) {
   p.SelectInBag("Key_Takara");
   p.TapWhenReady(look + "/Yane_Box/Box");
   EXPECT_TRUE(p.Story("YaneBoxUnLock"));
-  p.TakeTheItem("Parachute");
-  EXPECT_TRUE(p.Story("GetParachute"));
+  p.TakeTheItem("Parachute", "GetParachute");
   EXPECT_FALSE(p.Has("Key_Takara"));
   p.Shot("A1_box_open");
   p.CloseCloseUp();

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,34 @@
 namespace {
 
 using namespace nwtest;
+
+// The pictures the play script recorded from this walk takes (tools/play/whole-game.txt): each
+// room as the player first sees it, the turns of the story and every screen of the end. A picture
+// costs about a fifth of a second headless, so the script does not take them all.
+const std::set<std::string> kScriptShots = {"01_title_bonus",
+                                            "03_waking",
+                                            "11_doors",
+                                            "12_clover_room",
+                                            "16_desktop",
+                                            "30_sun_room",
+                                            "47_leaf_key",
+                                            "50_leaf_dark",
+                                            "54_leaf_lit",
+                                            "61_dia_room",
+                                            "67_dia_panel_set",
+                                            "70_dog_room",
+                                            "79_dog_tensuke_out",
+                                            "85_house_roof_open",
+                                            "90_roof_room",
+                                            "95_roof_plan",
+                                            "91_crypt_room",
+                                            "9c_crypt_box_open",
+                                            "A0_window_open",
+                                            "A2_escape",
+                                            "xEndRoll",
+                                            "xEnding",
+                                            "xEnd",
+                                            "Title"};
 
 class Walkthrough : public testing::Test {
  protected:
@@ -119,8 +148,10 @@ class Walkthrough : public testing::Test {
     FAIL() << item << " is not in the bag";
   }
 
-  // With NW_SHOT_DIR set, the screen at this step is written there as <name>.png, to look at.
+  // With NW_SHOT_DIR set, the screen at this step is written there as <name>.png, to look at. A
+  // recorded script takes the pictures of kScriptShots at the same moments.
   void Shot(const std::string& name) {
+    if (kScriptShots.contains(name)) d().NoteShot(name + ".png");
     const char* out = std::getenv("NW_SHOT_DIR");
     if (out && *out)
       nw::CaptureScreen(d().world(), 2 * options_.width, 2 * options_.height,
@@ -531,6 +562,7 @@ TEST_F(Walkthrough, FromAFreshInstallationToTheEndPictureAndTheClearedTitle) {
   // The clear is on disk: the app started again on the same folder opens on the cleared title.
   driver_.reset();
   nwtest::ResetGameStatics();
+  options_.recordScript.clear();  // the recorded script ends with the game cleared
   driver_ = std::make_unique<nw::Driver>(options_);
   ASSERT_TRUE(d().LoadScene("Splash"));
   ASSERT_TRUE(d().RunUntil([&] { return Scene() == "Title"; }, 15));

@@ -14,6 +14,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
 #include "rooms/GimmickSupport.h"
+#include "story/characters/ActionCodes.h"
 
 NW_REGISTER_COMPONENT(Map_Dia)
 NW_REGISTER_COMPONENT(Map_Dia_Bathtub)
@@ -92,7 +93,7 @@ nw::Co Map_Dia::FoamScene() {
   Block(true);
   Game_Zoom* zoom = Game_Zoom::Find(world());
   if (zoom) zoom->EventZoom(kSceneZoom, kSceneX, kSceneY);
-  Game_Zoom::AllCharactersCode(world(), 91);
+  Game_Zoom::AllCharactersCode(world(), act::kFadeIn);
   co_await nw::Wait(kBeforeFoam);
   nw::Ref<nw::GameObject> foam = oBubble;
   if (nw::Graphic* g = GraphicOf(foam)) {

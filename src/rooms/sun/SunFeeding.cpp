@@ -15,6 +15,7 @@
 #include "platform/ui/UI.h"
 #include "rooms/GimmickSupport.h"
 #include "rooms/sun/SunRoom.h"
+#include "story/characters/ActionCodes.h"
 #include "story/characters/Animation_Boy.h"
 #include "story/characters/Animation_Tensuke.h"
 #include "story/characters/Animation_Vizuda.h"
@@ -110,7 +111,7 @@ void Sun_Dog_Eat::OnEnable() {
   if (nw::GameObject* room = world().FindByPath(sun::kRoomZoomPath))
     if (auto* zoom = room->GetComponent<Game_Zoom_Rooms>()) zoom->TapZoomSend();
   for (nw::GameObject* area : world().FindGameObjectsWithTag("Character"))
-    if (auto* boy = area->GetComponent<Animation_Boy>()) boy->AniControl(91);
+    if (auto* boy = area->GetComponent<Animation_Boy>()) boy->AniControl(act::kFadeIn);
   StartCoroutine(Scene());
 }
 
@@ -151,8 +152,10 @@ nw::Co Sun_Dog_Eat::Scene() {
   co_await nw::Wait(3);
   Fade(0);
   if (Area_Character) {
-    if (auto* vizuda = Area_Character->GetComponent<Animation_Vizuda>()) vizuda->AniControl(91);
-    if (auto* tensuke = Area_Character->GetComponent<Animation_Tensuke>()) tensuke->AniControl(91);
+    if (auto* vizuda = Area_Character->GetComponent<Animation_Vizuda>())
+      vizuda->AniControl(act::kFadeIn);
+    if (auto* tensuke = Area_Character->GetComponent<Animation_Tensuke>())
+      tensuke->AniControl(act::kFadeIn);
   }
   SaveStory(DoneFlag());
   co_await nw::Wait(2);
