@@ -2,7 +2,6 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -227,35 +226,43 @@ const YAML::Node* Resources::LoadFile(const std::string& path, std::string* erro
 
 namespace {
 
+// The keys of the map a loader last asked about. An object or a component is asked for each of
+// its keys and fields in turn, most of them missing, and each walk of a yaml-cpp map copies two
+// reference-counted nodes a key: the map is walked once instead. The map held here keeps its
+// document, and so the key strings, alive.
+struct MapKeys {
+  YAML::Node map;
+  std::vector<std::pair<std::string_view, YAML::Node>> keys;
+};
+
 // map[key], without yaml-cpp's cost for a key that is not there (it formats the key through a
 // string stream for an error message nobody reads): an undefined node then. Most keys a loader
 // asks for are missing, as objects and components set only a few of their fields.
 YAML::Node Lookup(const YAML::Node& map, const char* key) {
   if (!map.IsMap()) return map[key];
-  for (const auto& kv : map)
-    if (kv.first.IsScalar() && kv.first.Scalar() == key) return kv.second;
+  thread_local MapKeys last;
+  if (!last.map.is(map)) {
+    last.keys.clear();
+    last.map.reset(map);  // not `=`, which would make the old map an alias of this one
+    for (const auto& kv : map)
+      if (kv.first.IsScalar()) last.keys.emplace_back(kv.first.Scalar(), kv.second);
+  }
+  const std::string_view wanted = key;
+  for (const auto& [name, value] : last.keys)
+    if (name == wanted) return value;
   return YAML::Node(YAML::NodeType::Undefined);
 }
 
-// Reads the fields of one component from its YAML map and reports keys nobody declared. The map
-// is read once: a component asks for each of its fields, most of them missing, and each walk of
-// a yaml-cpp map copies two reference-counted nodes a key.
+// Reads the fields of one component from its YAML map and reports keys nobody declared.
 class FieldLoader : public Reflector {
  public:
-  FieldLoader(const YAML::Node& map, LoadContext& ctx) : ctx_(ctx) {
-    if (!map.IsMap()) return;
-    for (const auto& kv : map)
-      if (kv.first.IsScalar()) keys_.emplace_back(kv.first.Scalar(), kv.second);
-  }
+  FieldLoader(const YAML::Node& map, LoadContext& ctx) : map_(map), ctx_(ctx) {}
   std::set<std::string> used{"type", "enabled"};
 
  protected:
   void OnField(const char* name, FieldBase& f) override {
-    const std::string_view key = name;
-    auto at =
-        std::find_if(keys_.begin(), keys_.end(), [&](const auto& k) { return k.first == key; });
-    if (at == keys_.end()) return;
-    const YAML::Node& v = at->second;
+    const YAML::Node v = Lookup(map_, name);
+    if (!v) return;
     used.insert(name);
     f.Read(v, ctx_);
     if (const NamedField* named = FindNamedField(name))
@@ -265,9 +272,8 @@ class FieldLoader : public Reflector {
   }
 
  private:
+  const YAML::Node& map_;
   LoadContext& ctx_;
-  // The map's keys (views of the document's own strings, which its nodes keep alive).
-  std::vector<std::pair<std::string_view, YAML::Node>> keys_;
 };
 
 int LineOf(const YAML::Node& n) {

@@ -1,6 +1,10 @@
 // The windowed frame loop and screen capture, on SDL2.
 #include <SDL2/SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -110,7 +114,8 @@ class WindowPort : public ScriptPort {
 };
 
 // With NW_FRAME_STATS=FILE the window writes, when it closes, how many frames it ran, how many it
-// drew and the longest one (bench/window-ratios.sh reads them), then a line for each frame
+// drew, the longest one and the most picture textures held at once (bench/window-ratios.sh reads
+// them), then a line for each frame
 // longer than 50 ms: the game time it ended at, the script's line then and where the frame's
 // time went (the game's step, writing the frame down, drawing it, the script, showing it). A
 // frame's time leaves out the script's shots (given apart), which a player's frames never
@@ -126,6 +131,7 @@ struct FrameStats {
   };
   long frames = 0, drawn = 0;
   double longestMs = 0;
+  size_t pictureBytesPeak = 0;  // picture textures held
   std::vector<Long> longFrames;
   std::array<double, kPhases> phases{};  // of the frame under way, in ms
   double shotsMs = 0;
@@ -152,7 +158,8 @@ struct FrameStats {
     const char* path = std::getenv("NW_FRAME_STATS");
     if (!path || !*path) return;
     if (std::FILE* f = std::fopen(path, "w")) {
-      std::fprintf(f, "frames %ld drawn %ld longest_ms %.1f\n", frames, drawn, longestMs);
+      std::fprintf(f, "frames %ld drawn %ld longest_ms %.1f picture_mb_peak %.1f\n", frames, drawn,
+                   longestMs, static_cast<double>(pictureBytesPeak) / (1 << 20));
       for (const Long& l : longFrames)
         std::fprintf(f,
                      "long %.2f s %.1f ms line %d step %.1f record %.1f draw %.1f script %.1f "
@@ -308,6 +315,8 @@ bool WindowLoop::Frame() {
       s.recorder.ReplayChanges();
   }
   s.stats.Lap(FrameStats::kDraw);
+  s.stats.pictureBytesPeak =
+      std::max(s.stats.pictureBytesPeak, s.renderer.pictures().TextureBytes());
   if (scripted) {
     s.script->Frame(world, s.scriptPort);
     s.stats.Shots(s.scriptPort.TakeShotTicks());
@@ -337,8 +346,23 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
 }
 
 #ifndef __EMSCRIPTEN__
+// Pictures come and go as large blocks (rasters, textures), made on worker threads and freed on
+// the main one. By default the C library raises its threshold for giving such blocks their own
+// mapping once one is freed, and keeps an arena for each thread, so the freed blocks stay in the
+// process. A fixed threshold hands every large block back when it is freed, and two arenas keep
+// the workers' scraps together.
+namespace {
+void KeepMemoryReturned() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+#endif
+}
+}  // namespace
+
 // The browser runs the frames from its own callback instead (platform/web).
 int RunWindowed(App& app) {
+  KeepMemoryReturned();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
     return 1;

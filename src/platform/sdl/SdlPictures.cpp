@@ -33,8 +33,8 @@ constexpr int kWorkers = 2;
 constexpr double kMainThreadMsPerFrame = 6;  // the browser's rasterisations, see Workers
 #endif
 constexpr size_t kUploadBytesPerFrame = 8u << 20;  // textures taken up in one frame
-constexpr size_t kDefaultBudget = 64u << 20;       // picture textures kept, in bytes
-constexpr size_t kScreensKept = 32;                // screens' worth of pictures, on a large screen
+constexpr size_t kDefaultBudget = 48u << 20;       // picture textures kept, in bytes
+constexpr size_t kScreensKept = 24;                // screens' worth of pictures, on a large screen
 constexpr const char* kIconPrefix = "icon:";
 
 bool SafeName(const std::string& n) {
@@ -401,6 +401,19 @@ bool PictureCache::Prepare(const std::string& name, float scale) {
   if (std::find(p.pending.begin(), p.pending.end(), quick) == p.pending.end())
     Ask(name, p, quick, true);
   return false;
+}
+
+void PictureCache::KeepSmall(const std::string& name, float scale, long frame) {
+  Picture& p = Lookup(name);
+  if (!p.exists || !p.svg || !workers_ || !standIns_) return;
+  const int quick = std::min(Bucket(p, scale), kQuickSide);
+  for (Raster& r : p.rasters)
+    if (r.bucket <= kQuickSide) {
+      r.lastUsed = frame;
+      return;
+    }
+  if (std::find(p.pending.begin(), p.pending.end(), quick) == p.pending.end())
+    Ask(name, p, quick, false);
 }
 
 SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long frame) {

@@ -57,6 +57,9 @@ class PictureCache {
   // on the workers, ahead of any other work. False until it has one (it would be rasterised on
   // the spot if drawn now).
   bool Prepare(const std::string& name, float scale);
+  // For a picture drawn far off the screen: only a quick small raster is kept (made on the
+  // workers if there is none), to stand in when it comes near; its sharp ones age out.
+  void KeepSmall(const std::string& name, float scale, long frame);
   // Frees textures not drawn for a while.
   void Trim(long frame);
   // Off for a cache that draws one frame only (a capture): each picture is rasterised for the
@@ -79,7 +82,9 @@ class PictureCache {
   size_t TextureBudget() const { return budget_; }
   // The budget for a screen of w × h pixels: a few screens' worth of pictures, never less than
   // the default. A phone's screen at three pixels a point needs more than the default holds for
-  // one room, and a budget smaller than a frame rasterises the same pictures again every frame.
+  // one room, and a budget smaller than a frame rasterises the same pictures again every frame:
+  // the house zoomed into a room draws about twenty screens' worth (pictures overlap, and those
+  // near the screen are kept sharp).
   void FitBudgetToScreen(int w, int h);
 
  private:

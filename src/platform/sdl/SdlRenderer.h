@@ -68,8 +68,9 @@ class SdlRenderer : public IRenderer {
   void ReadOutputSize();
   // Makes the kept frame's texture the output's size and draws into it; false when it cannot.
   bool DrawIntoScreen();
-  // Some of the quad lies on the target, inside the clip.
-  bool OnTarget(const Quad& q, const Rect* clip) const;
+  // Some of the quad lies on the target, inside the clip, both grown by `margin` of the
+  // target's size on each side.
+  bool OnTarget(const Quad& q, const Rect* clip, float margin) const;
   // Cuts an upright copy to the part inside the target and the clip; false when none is.
   bool CutToTarget(SDL_Rect& src, SDL_FRect& dst) const;
 
