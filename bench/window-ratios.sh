@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The game's window against the least an SDL2 window does (bench/MinimalSdl.c), measured in the
 # same run on one virtual display and printed as ratios:
-#   start     time from exec to the end of the first frame (one frame, then quit; median of 5)
+#   start     time from exec until the first frame is shown (median of 7, the two programs in
+#             turn), and from exec until a run of that one frame has quit
+#   still     CPU per display frame on the house left alone: a run of 12 seconds less one of 2
+#             (so the start and the first pictures are left out), against the minimal loop's
+#             measured the same way (median of 3)
 #   longest   the longest frame of the first-stretch play script in the window (the time the
 #             script spends writing its shots left out), beside the minimal window's meanwhile
 #   memory    peak RSS over that script, against the minimal window's over 10 seconds
-#   still     CPU per frame on the house left alone for 10 seconds, against the minimal loop's
 #   headless  the same script without a window, with its shots: game seconds per second
 # Usage: bash bench/window-ratios.sh [release build dir]   (default: build-rel, built if missing)
 # NW_BENCH_KEEP=FILE keeps the first stretch's frame stats (the long frames and where their time
@@ -32,8 +35,23 @@ game() { "$build/nookwell" --save-dir "$work/save-$1" "${@:2}" >/dev/null 2>&1; 
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 ms() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1 || true; t1=$(date +%s%N); echo $(((t1 - t0) / 1000000)); }
-startMin=$(for i in 1 2 3 4 5; do ms "$work/minimal" 0; done | median)
-startGame=$(for i in 1 2 3 4 5; do ms game "start$i" --seconds 0.001; done | median)
+# Milliseconds from exec to the first frame shown, then to the end of the run: "FIRST RUN".
+startOf() {
+  local t0 t1
+  rm -f "$work/first"
+  t0=$(date +%s%N)
+  NW_FIRST_FRAME="$work/first" "$@" >/dev/null 2>&1 || true
+  t1=$(date +%s%N)
+  echo "$((($(cat "$work/first" 2>/dev/null || echo "$t1") - t0) / 1000000)) $(((t1 - t0) / 1000000))"
+}
+for i in 1 2 3 4 5 6 7; do
+  startOf "$work/minimal" 0 >>"$work/start.minimal"
+  startOf game "start$i" --seconds 0.001 >>"$work/start.game"
+done
+startMin=$(awk '{print $1}' "$work/start.minimal" | median)
+startGame=$(awk '{print $1}' "$work/start.game" | median)
+runMin=$(awk '{print $2}' "$work/start.minimal" | median)
+runGame=$(awk '{print $2}' "$work/start.game" | median)
 
 # The script's pictures go to the folder it runs in. The minimal window runs meanwhile: its own
 # longest frame tells what the machine's load alone does to a frame.
@@ -55,25 +73,36 @@ mkdir -p "$work/headless"
 headlessMs=$(cd "$work/headless" && ms "$build/nookwell" --headless --seed 1 \
   --save-dir "$work/save-headless" --script "$here/tools/play/first-stretch.txt" --seconds 900)
 
-# The still house: the save the first stretch left, ten seconds without a tap.
-cp -r "$work/save-stretch" "$work/save-still"
-NW_FRAME_STATS="$work/still.txt" /usr/bin/time -f "%U %S" -o "$work/still.cpu" \
-  "$build/nookwell" --save-dir "$work/save-still" --scene Game --seconds 10 >/dev/null 2>&1 || true
-/usr/bin/time -f "%U %S" -o "$work/minimal.cpu" "$work/minimal" 10
+# The still house: the save the first stretch left, without a tap.
+cpuOf() { /usr/bin/time -f "%U %S" -o "$work/cpu" "$@" >/dev/null 2>&1 || true; awk '{print $1 + $2}' "$work/cpu"; }
+still() {
+  rm -rf "$work/save-still"
+  cp -r "$work/save-stretch" "$work/save-still"
+  NW_FRAME_STATS="$work/still.txt" cpuOf "$build/nookwell" --save-dir "$work/save-still" --scene Game --seconds "$1"
+}
+for i in 1 2 3; do
+  short=$(still 2)
+  echo "$(still 12) $short" | awk '{print $1 - $2}' >>"$work/still.game"  # still.txt: the 12 s run
+  short=$(cpuOf "$work/minimal" 2)
+  echo "$(cpuOf "$work/minimal" 12) $short" | awk '{print $1 - $2}' >>"$work/still.minimal"
+done
 stillFrames=$(awk 'NR == 1 {print $2}' "$work/still.txt")
 stillDrawn=$(awk 'NR == 1 {print $4}' "$work/still.txt")
+cg=$(median <"$work/still.game")
+cm=$(median <"$work/still.minimal")
 
-awk -v sm="$startMin" -v sg="$startGame" -v lg="$longest" \
+awk -v sm="$startMin" -v sg="$startGame" -v um="$runMin" -v ug="$runGame" -v lg="$longest" \
     -v rg="$(cat "$work/stretch.rss")" -v rm="$(cat "$work/minimal.rss")" \
-    -v cg="$(awk '{print $1 + $2}' "$work/still.cpu")" -v cm="$(awk '{print $1 + $2}' "$work/minimal.cpu")" \
+    -v cg="$cg" -v cm="$cm" \
     -v fg="$stillFrames" -v dg="$stillDrawn" -v ol="$overLong" -v sf="$stretchFrames" \
     -v hm="$headlessMs" -v ml="$minimalLongest" -v mo="$minimalOver" 'BEGIN {
-  printf "start    game %d ms, minimal %d ms: %.2fx\n", sg, sm, sg / sm
+  printf "start    first frame: game %d ms, minimal %d ms: %.2fx (to the end of the run: %d ms, %d ms: %.2fx)\n",
+         sg, sm, sg / sm, ug, um, ug / um
   printf "longest  frame of the first stretch: %.1f ms (%d frames over 50 ms); minimal meanwhile %.1f ms (%d)\n",
          lg, ol, ml, mo
   printf "memory   game %.0f MB, minimal %.0f MB: %.2fx\n", rg / 1024, rm / 1024, rg / rm
-  printf "still    game %.2f ms a frame (%d frames, %d drawn), minimal %.2f ms: %.2fx\n",
-         cg * 1000 / fg, fg, dg, cm * 1000 / 600, (cg / fg) / (cm / 600)
+  printf "still    game %.2f ms a display frame (%d frames in its 12 s, %d drawn), minimal %.2f ms: %.2fx\n",
+         cg * 1000 / 600, fg, dg, cm * 1000 / 600, cg / cm
   printf "headless %.0f game seconds in %.1f s with its shots: %.0fx real time\n", sf / 60,
          hm / 1000, (sf / 60) / (hm / 1000)
 }'

@@ -34,9 +34,7 @@ void Game_WanCoin::Awake() {
 void Game_WanCoin::Start() {
   if (btn_WanCoinTab) btn_WanCoinTab->transform().SetLocalPosition({kHiddenX, 0, 0});
   NW_NEED(M_Data::instance);
-  const auto flags = M_Data::instance->Data_Story_UnLock();
-  if (auto it = flags.find(names::Story("ChargeStart").str()); it != flags.end() && it->second)
-    RunSchedule();
+  if (M_Data::StoryFlag("ChargeStart")) RunSchedule();
 }
 
 void Game_WanCoin::ViewWanCoin() {

@@ -3,19 +3,11 @@
 #include "core/M_Data.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
-#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 
 NW_REGISTER_COMPONENT(Game_UI)
 
 namespace {
-
-bool Story(names::Story flag) {
-  NW_NEED(M_Data::instance, false);
-  const auto flags = M_Data::instance->Data_Story_UnLock();
-  auto it = flags.find(flag.str());
-  return it != flags.end() && it->second;
-}
 
 void PutY(nw::GameObject* go, float y) {
   if (!go) return;
@@ -62,14 +54,14 @@ void Game_UI::Start() {
       if (self) self->Push_ItemPanelSwitch(0);
     });
   }
-  if (!Story("GetHintBook") && btn_Hint)
+  if (!M_Data::StoryFlag("GetHintBook") && btn_Hint)
     btn_Hint->transform().SetLocalPosition({0, kHintHiddenY, 0});
   PutY(GachaPanel.get(), kPanelDownY);
   Reload();
 }
 
 void Game_UI::Reload() {
-  if (!Story("GetInuStoneC")) return;
+  if (!M_Data::StoryFlag("GetInuStoneC")) return;
   if (btnStoneA) btnStoneA->SetActive(false);
   if (btnStoneB) btnStoneB->SetActive(true);
 }

@@ -23,9 +23,7 @@ void Item_Paper::Reflect(nw::Reflector& r) {
 
 void Item_Paper::Start() {
   NW_NEED(M_Data::instance);
-  const auto flags = M_Data::instance->Data_Story_UnLock();
-  auto it = flags.find(kOpenFlag.str());
-  if (it != flags.end() && it->second) ShowOpen();
+  if (M_Data::StoryFlag(kOpenFlag)) ShowOpen();
 }
 
 void Item_Paper::ShowOpen() {

@@ -37,8 +37,7 @@ void Speak_Room::ButtonAction() {
 void Speak_Room::Check() {
   if (Lines(UnlockSpeak).empty()) return;
   NW_NEED(M_Data::instance);
-  auto speak = M_Data::instance->Data_Speak_UnLock();
-  if (auto it = speak.find(UnlockSpeak); it != speak.end() && it->second) return;
+  if (M_Data::SpeakFlag(UnlockSpeak)) return;
   NW_NEED(Game_Event::instance);
   Game_Event::instance->BlackPanel(true);
   Invoke("RoomInSpeak", kDelaySeconds);

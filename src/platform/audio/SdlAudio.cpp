@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/services/BuildFolders.h"
+#include "platform/services/LateLibrary.h"
 #include "platform/services/Log.h"
 
 namespace nw {
@@ -26,14 +27,51 @@ std::filesystem::file_time_type NewestFile(const std::string& dir) {
   return newest;
 }
 
+// The mixer's functions the sound uses. The desktop opens the library with the device, on its
+// worker, rather than at start (it brings a dozen sound format libraries along); the browser's
+// build has it linked in.
+// clang-format off
+#define NW_MIXER_FUNCTIONS(X)                                                         \
+  X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(LoadWAV) X(LoadWAV_RW) X(FreeChunk) \
+  X(LoadMUS) X(LoadMUSType_RW) X(FreeMusic) X(PlayMusic) X(VolumeMusic) X(HaltMusic)   \
+  X(PauseMusic) X(ResumeMusic) X(PlayingMusic) X(PausedMusic) X(PlayChannel)           \
+  X(Volume) X(HaltChannel) X(Playing) X(Pause) X(Resume) X(Paused)
+// clang-format on
+struct Mixer {
+#define NW_MIXER_FIELD(f) decltype(&Mix_##f) f = nullptr;
+  NW_MIXER_FUNCTIONS(NW_MIXER_FIELD)
+#undef NW_MIXER_FIELD
+};
+Mixer g_mix;  // set before the first device opens, never changed after
+
+bool LoadMixer(std::string* why) {
+  static std::string error;
+  static const bool loaded = [] {
+#ifdef __EMSCRIPTEN__
+#define NW_MIXER_LINKED(f) g_mix.f = &Mix_##f;
+    NW_MIXER_FUNCTIONS(NW_MIXER_LINKED)
+#undef NW_MIXER_LINKED
+    return true;
+#else
+    static LateLibrary library("libSDL2_mixer-2.0.so.0");
+#define NW_MIXER_BIND(f) &&library.Bind(g_mix.f, "Mix_" #f, &error)
+    return library.Open(&error) NW_MIXER_FUNCTIONS(NW_MIXER_BIND);
+#undef NW_MIXER_BIND
+#endif
+  }();
+  if (!loaded && why) *why = error;
+  return loaded;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(const std::string& soundDir, std::string* why) {
+  if (!LoadMixer(why)) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (why) *why = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(synth::kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (g_mix.OpenAudio(synth::kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     if (why) *why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -45,16 +83,16 @@ SdlAudio::SdlAudio(const std::string& soundDir)
     : catalog_(soundDir),
       renderedDir_(BuildFolder("NW_SOUND_DIR", "sound")),
       definitions_(NewestFile(soundDir)) {
-  Mix_AllocateChannels(kChannels);
+  g_mix.AllocateChannels(kChannels);
   channelIds_.assign(kChannels, 0);
 }
 
 SdlAudio::~SdlAudio() {
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
-  for (auto& [name, t] : tracks_) Mix_FreeMusic(t->music);
-  for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
-  Mix_CloseAudio();
+  g_mix.HaltMusic();
+  g_mix.HaltChannel(-1);
+  for (auto& [name, t] : tracks_) g_mix.FreeMusic(t->music);
+  for (auto& [name, c] : chunks_) g_mix.FreeChunk(c);
+  g_mix.CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -69,14 +107,14 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::string& clip) {
   if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
   if (!catalog_.Check(clip)) return nullptr;
   if (const std::string file = RenderedFile(clip); !file.empty()) {
-    if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) return chunks_[clip] = chunk;
+    if (Mix_Chunk* chunk = g_mix.LoadWAV(file.c_str())) return chunks_[clip] = chunk;
     LogError("sound: cannot read '" + file + "': " + Mix_GetError());
   }
   const synth::Pcm* pcm = catalog_.library()->Render(clip);
   Mix_Chunk* chunk = nullptr;
   if (pcm) {
     std::vector<uint8_t> wav = synth::ToWav(*pcm);
-    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    chunk = g_mix.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) LogError("sound: cannot load '" + clip + "': " + Mix_GetError());
   }
   chunks_[clip] = chunk;  // a failure is kept too, so it is reported once
@@ -88,12 +126,12 @@ Mix_Music* SdlAudio::MusicFor(const std::string& clip) {
   if (!catalog_.Check(clip)) return nullptr;
   auto track = std::make_unique<Track>();
   if (const std::string file = RenderedFile(clip); !file.empty()) {
-    track->music = Mix_LoadMUS(file.c_str());
+    track->music = g_mix.LoadMUS(file.c_str());
     if (!track->music) LogError("sound: cannot read '" + file + "': " + Mix_GetError());
   }
   if (const synth::Pcm* pcm = track->music ? nullptr : catalog_.library()->Render(clip)) {
     track->wav = synth::ToWav(*pcm);
-    track->music = Mix_LoadMUSType_RW(
+    track->music = g_mix.LoadMUSType_RW(
         SDL_RWFromConstMem(track->wav.data(), static_cast<int>(track->wav.size())), MUS_WAV, 1);
     if (!track->music) LogError("sound: cannot load music '" + clip + "': " + Mix_GetError());
   }
@@ -108,8 +146,8 @@ SoundId SdlAudio::PlayMusic(const std::string& clip, bool loop, float volume) {
   Mix_Music* music = MusicFor(clip);
   if (!music) return 0;
   musicVolume_ = ClampVolume(volume);
-  Mix_VolumeMusic(MixerVolume(musicVolume_));
-  if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+  g_mix.VolumeMusic(MixerVolume(musicVolume_));
+  if (g_mix.PlayMusic(music, loop ? -1 : 1) != 0) {
     LogError("sound: cannot play music '" + clip + "': " + Mix_GetError());
     return 0;
   }
@@ -120,29 +158,29 @@ SoundId SdlAudio::PlayMusic(const std::string& clip, bool loop, float volume) {
 
 void SdlAudio::SetMusicVolume(float volume) {
   musicVolume_ = ClampVolume(volume);
-  Mix_VolumeMusic(MixerVolume(musicVolume_));
+  g_mix.VolumeMusic(MixerVolume(musicVolume_));
 }
 
 void SdlAudio::PauseMusic(bool paused) {
   if (musicId_ == 0) return;
   if (paused)
-    Mix_PauseMusic();
+    g_mix.PauseMusic();
   else
-    Mix_ResumeMusic();
+    g_mix.ResumeMusic();
 }
 
 void SdlAudio::StopMusic() {
-  Mix_HaltMusic();
+  g_mix.HaltMusic();
   musicId_ = 0;
   musicClip_.clear();
 }
 
 bool SdlAudio::IsMusicPlaying() const {
-  return musicId_ != 0 && Mix_PlayingMusic() && !Mix_PausedMusic();
+  return musicId_ != 0 && g_mix.PlayingMusic() && !g_mix.PausedMusic();
 }
 
 bool SdlAudio::IsMusicPaused() const {
-  return musicId_ != 0 && Mix_PausedMusic();
+  return musicId_ != 0 && g_mix.PausedMusic();
 }
 
 // Effects --------------------------------------------------------------------------------------
@@ -150,9 +188,9 @@ bool SdlAudio::IsMusicPaused() const {
 SoundId SdlAudio::PlayEffect(const std::string& clip, float volume, bool loop) {
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return 0;
-  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  int channel = g_mix.PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: this one is dropped
-  Mix_Volume(channel, MixerVolume(volume));
+  g_mix.Volume(channel, MixerVolume(volume));
   SoundId id = nextId_++;
   channelIds_[channel] = id;
   return id;
@@ -161,34 +199,34 @@ SoundId SdlAudio::PlayEffect(const std::string& clip, float volume, bool loop) {
 int SdlAudio::ChannelOf(SoundId id) const {
   if (id == 0) return -1;
   for (int c = 0; c < kChannels; ++c)
-    if (channelIds_[c] == id) return Mix_Playing(c) ? c : -1;
+    if (channelIds_[c] == id) return g_mix.Playing(c) ? c : -1;
   return -1;
 }
 
 void SdlAudio::SetEffectVolume(SoundId id, float volume) {
-  if (int c = ChannelOf(id); c >= 0) Mix_Volume(c, MixerVolume(volume));
+  if (int c = ChannelOf(id); c >= 0) g_mix.Volume(c, MixerVolume(volume));
 }
 
 void SdlAudio::PauseEffect(SoundId id, bool paused) {
   int c = ChannelOf(id);
   if (c < 0) return;
   if (paused)
-    Mix_Pause(c);
+    g_mix.Pause(c);
   else
-    Mix_Resume(c);
+    g_mix.Resume(c);
 }
 
 void SdlAudio::StopEffect(SoundId id) {
-  if (int c = ChannelOf(id); c >= 0) Mix_HaltChannel(c);
+  if (int c = ChannelOf(id); c >= 0) g_mix.HaltChannel(c);
 }
 
 bool SdlAudio::IsEffectPlaying(SoundId id) const {
   int c = ChannelOf(id);
-  return c >= 0 && !Mix_Paused(c);
+  return c >= 0 && !g_mix.Paused(c);
 }
 
 void SdlAudio::StopAllEffects() {
-  Mix_HaltChannel(-1);
+  g_mix.HaltChannel(-1);
 }
 
 }  // namespace nw

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -346,21 +347,37 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
 }
 
 #ifndef __EMSCRIPTEN__
+// The browser runs the frames from its own callback instead (platform/web).
+namespace {
+
 // Pictures come and go as large blocks (rasters, textures), made on worker threads and freed on
 // the main one. By default the C library raises its threshold for giving such blocks their own
 // mapping once one is freed, and keeps an arena for each thread, so the freed blocks stay in the
 // process. A fixed threshold hands every large block back when it is freed, and two arenas keep
 // the workers' scraps together.
-namespace {
 void KeepMemoryReturned() {
 #ifdef __GLIBC__
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_ARENA_MAX, 2);
 #endif
 }
+
+// With NW_FIRST_FRAME=FILE the window writes the wall clock time its first frame was shown at,
+// in nanoseconds since 1970 (bench/window-ratios.sh measures the start from it).
+void NoteFirstFrame() {
+  const char* path = std::getenv("NW_FIRST_FRAME");
+  if (!path || !*path) return;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  if (std::FILE* f = std::fopen(path, "w")) {
+    std::fprintf(
+        f, "%lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fclose(f);
+  }
+}
+
 }  // namespace
 
-// The browser runs the frames from its own callback instead (platform/web).
 int RunWindowed(App& app) {
   KeepMemoryReturned();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -384,9 +401,14 @@ int RunWindowed(App& app) {
   }
   {
     WindowLoop loop(app, window, sdl, true);
-    for (;;) {
+    for (bool shown = false;;) {
       Uint32 frameStart = SDL_GetTicks();
-      if (!loop.Frame()) break;
+      const bool more = loop.Frame();
+      if (!shown && loop.drew()) {
+        shown = true;
+        NoteFirstFrame();
+      }
+      if (!more) break;
       Uint32 spent = SDL_GetTicks() - frameStart;
       // Drawn or not, a frame lasts the display's frame; a still one wakes early for input.
       if (spent < kFrameMs) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/services/LateLibrary.h"
 #include "platform/services/Log.h"
 #include "platform/time/MainThreadQueue.h"
 
@@ -43,14 +44,40 @@ struct ExitWait {
   }
 };
 
-void InitOnce() {
+// The network library's functions the requests use, opened by the first request's thread.
+struct Curl {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_perform) easy_perform = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+};
+
+// The library, set up for requests; null (with the reason) when it cannot be opened.
+const Curl* CurlLibrary(std::string* why) {
+  static LateLibrary library("libcurl.so.4");
+  static Curl curl;
+  static bool ready = false;
+  static std::string error;
   static std::once_flag once;
   std::call_once(once, [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    ready = library.Open(&error) && library.Bind(curl.global_init, "curl_global_init", &error) &&
+            library.Bind(curl.easy_init, "curl_easy_init", &error) &&
+            library.Bind(curl.easy_setopt, "curl_easy_setopt", &error) &&
+            library.Bind(curl.easy_perform, "curl_easy_perform", &error) &&
+            library.Bind(curl.easy_getinfo, "curl_easy_getinfo", &error) &&
+            library.Bind(curl.easy_cleanup, "curl_easy_cleanup", &error) &&
+            library.Bind(curl.easy_strerror, "curl_easy_strerror", &error);
+    if (!ready) return;
+    curl.global_init(CURL_GLOBAL_DEFAULT);
     // Made after the network and TLS libraries have registered their exit handlers, so it is
     // destroyed, and the requests stopped, before those handlers run.
     static ExitWait exitWait;
   });
+  if (!ready && why) *why = error;
+  return ready ? &curl : nullptr;
 }
 
 struct Body {
@@ -77,7 +104,13 @@ int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 // Background thread: one blocking transfer.
 HttpResult Perform(const std::string& url, const HttpOptions& o) {
   HttpResult result;
-  CURL* h = curl_easy_init();
+  std::string why;
+  const Curl* curl = CurlLibrary(&why);
+  if (!curl) {
+    result.error = "no network library (" + why + ")";
+    return result;
+  }
+  CURL* h = curl->easy_init();
   if (!h) {
     result.error = "cannot start a request";
     return result;
@@ -85,30 +118,30 @@ HttpResult Perform(const std::string& url, const HttpOptions& o) {
   Body body;
   body.limit = static_cast<std::size_t>(o.maxBodyBytes);
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals, safe in threads
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs);
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnData);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  curl->easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->easy_setopt(h, CURLOPT_MAXREDIRS, 3L);
+  curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals, safe in threads
+  curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
+  curl->easy_setopt(h, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs);
+  curl->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+  curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, OnData);
+  curl->easy_setopt(h, CURLOPT_WRITEDATA, &body);
+  curl->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl->easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
 
-  const CURLcode rc = curl_easy_perform(h);
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
-  curl_easy_cleanup(h);
+  const CURLcode rc = curl->easy_perform(h);
+  curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  curl->easy_cleanup(h);
 
   result.body = std::move(body.text);
   if (body.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
     result.error = "reply larger than " + std::to_string(o.maxBodyBytes) + " bytes";
   else if (rc != CURLE_OK)
-    result.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+    result.error = errorText[0] ? errorText : curl->easy_strerror(rc);
   else if (result.status < 200 || result.status >= 300)
     result.error = "HTTP status " + std::to_string(result.status);
   return result;
@@ -123,7 +156,6 @@ int HttpRequestsRunning() {
 }
 
 void HttpGet(const std::string& url, const HttpOptions& options, HttpCallback callback) {
-  InitOnce();
   if (!MainThreadPump::AnyActive())
     LogWarning("HttpGet: no active MainThreadPump; the reply waits until one runs");
   InFlight& requests = Requests();

@@ -24,7 +24,5 @@ void Animation_Tensuke::Start() {
 void Animation_Tensuke::OnEnable() {
   if (!Tensuke) return;
   NW_NEED(M_Data::instance);
-  auto story = M_Data::instance->Data_Story_UnLock();
-  if (auto it = story.find(names::Story("InuUnLock").str()); it != story.end() && it->second)
-    Tensuke->SetActive(true);
+  if (M_Data::StoryFlag("InuUnLock")) Tensuke->SetActive(true);
 }
