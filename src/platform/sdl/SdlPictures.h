@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Math.h"
@@ -60,6 +61,9 @@ class PictureCache {
   // For a picture drawn far off the screen: only a quick small raster is kept (made on the
   // workers if there is none), to stand in when it comes near; its sharp ones age out.
   void KeepSmall(const std::string& name, float scale, long frame);
+  // For a capture: rasterises each of the pictures (name, scale as for Texture) that has no
+  // texture of its size yet, side by side on a few threads, so the frame then drawn finds them.
+  void RasteriseAhead(const std::vector<std::pair<std::string, float>>& wanted, long frame);
   // Frees textures not drawn for a while.
   void Trim(long frame);
   // Off for a cache that draws one frame only (a capture): each picture is rasterised for the

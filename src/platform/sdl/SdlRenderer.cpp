@@ -254,6 +254,10 @@ void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color t
     if (!oneFrame_) pictures_.KeepSmall(picture, scale, frame_);
     return;
   }
+  if (collecting_) {
+    collected_.emplace_back(picture, scale);
+    return;
+  }
   SDL_Texture* tex = pictures_.Texture(picture, scale, frame_);
   if (!tex || !ApplyClip(clip)) return;
   float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
@@ -264,12 +268,12 @@ void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color t
 }
 
 void SdlRenderer::DrawSolid(const Quad& q, Color color, const Rect* clip) {
-  if (!ApplyClip(clip)) return;
+  if (collecting_ || !ApplyClip(clip)) return;
   DrawQuad(nullptr, q, color, nullptr);
 }
 
 void SdlRenderer::DrawText(const TextDraw& text, const Rect* clip) {
-  if (!ApplyClip(clip)) return;
+  if (collecting_ || !ApplyClip(clip)) return;
   text_.Draw(text, unitPx_, frame_);
 }
 
