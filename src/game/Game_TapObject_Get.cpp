@@ -14,6 +14,7 @@ void Game_TapObject_Get::Reflect(nw::Reflector& r) {
   r.Field("HideImage", HideImage);
   r.Field("ac_Get", ac_Get);
   r.Field("ReachWord", ReachWord);
+  r.Field("ReachMark", ReachMark);
   r.Method("BagCheck", [this] { BagCheck(); });
 }
 
@@ -23,6 +24,10 @@ void Game_TapObject_Get::Awake() {
 
 void Game_TapObject_Get::Start() {
   tapobj::HideIfTaken(*this, GetItemStoryName, HideImage);
+}
+
+void Game_TapObject_Get::OnEnable() {
+  if (ReachMark) ReachMark->SetActive(tapobj::CanTake(*this, GetItemStoryName, UnLockStoryName));
 }
 
 void Game_TapObject_Get::BagCheck() {

@@ -18,10 +18,14 @@ class Game_TapObject_Get : public nw::Component {
   // Optional: said when the item is tapped while it cannot be reached yet, so a thing in plain
   // sight never stays silent.
   std::string ReachWord;
+  // Optional: shown only while the item can be taken (a glint on something that has come loose),
+  // checked each time the giver comes into view.
+  nw::Ref<nw::GameObject> ReachMark;
 
   void Reflect(nw::Reflector& r) override;
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
 
   void BagCheck();
 };

@@ -367,16 +367,25 @@ TEST_F(DogRoom, TheLadderComesDownOnlyWithTheStickAndTheRoofOpensForGood) {
 TEST_F(DogRoom, TheHintBookGivesItsStoneAfterTheMoonBoxSecondSequence) {
   const std::string stone = "Pop_Hint/PopHint/Book/Stone";
   const std::string button = "UI/SafeArea/Header/HintSpot/btn_Hint/";
+  const std::string glint = stone + "/Glint";
   StartInDog({"PicSUnLock", "GetInuStoneB"});
   TapOn("UI/SafeArea/Header/HintSpot/btn_Hint");
+  EXPECT_FALSE(d().IsActive(glint)) << "stuck fast: nothing twinkles yet";
   TapOn(stone);
   EXPECT_EQ(Words(), std::vector<std::string>{
                          "本の表紙にキレイな石がはまってる\nしっかりくっついてて取れない"});
   EXPECT_FALSE(Story("GetInuStoneC"));
+  // The Moon box's side compartment opens in this run: the next look at the book shows the stone
+  // come loose.
+  TapOn("Pop_Hint/PopHint/Close", 0.6);
+  data().Save_Story_UnLock("MoonBoxUnLockB");
+  TapOn("UI/SafeArea/Header/HintSpot/btn_Hint");
+  EXPECT_TRUE(d().IsActive(glint));
 
   StartInDog({"MoonBoxUnLockB", "GetInuStoneA"});
   EXPECT_TRUE(d().IsActive(button + "StoneA"));
   TapOn("UI/SafeArea/Header/HintSpot/btn_Hint");
+  EXPECT_TRUE(d().IsActive(glint));
   TapOn(stone);
   TakeItem();
   EXPECT_TRUE(Story("GetInuStoneC"));
