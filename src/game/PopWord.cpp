@@ -60,7 +60,7 @@ void PopWord::SetTextView(std::vector<std::string> sList, Place place) {
   // A remark always starts at its first line, even one that interrupts another.
   xListCount = 0;
   if (Filter) FadeGroupIn(*Filter, kFadeSeconds);
-  if (Word) FadeGroupIn(*Word, kFadeSeconds);
+  if (Word) FadeGroupIn(*Word, kShowSeconds);
   Push_Next();
 }
 

@@ -20,6 +20,9 @@ class PopWord : public nw::Component {
 
  public:
   static constexpr float kFadeSeconds = 0.3f;
+  // The bubble itself comes quicker than the dimming behind it: half faded in, an empty bubble
+  // reads as a stray see-through frame over the room.
+  static constexpr float kShowSeconds = 0.1f;
   static constexpr float kSecondsPerChar = 0.07f;
   // The next-line arrow's motion: down this far and this much larger, and back, each way in
   // kArrowSeconds.
