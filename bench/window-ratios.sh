@@ -60,7 +60,7 @@ minimalRun=$!
 (cd "$work" && NW_FRAME_STATS="$work/stretch.txt" /usr/bin/time -f "%M" -o "$work/stretch.rss" \
   "$build/nookwell" --seed 1 --save-dir "$work/save-stretch" \
   --script "$here/tools/play/first-stretch.txt" --seconds 900 >/dev/null 2>&1 || true)
-kill -TERM "$minimalRun"
+kill -TERM "$minimalRun" 2>/dev/null || true  # it may have stopped already
 wait "$minimalRun" || true
 /usr/bin/time -f "%M" -o "$work/minimal.rss" "$work/minimal" 10 >/dev/null
 longest=$(awk 'NR == 1 {print $6}' "$work/stretch.txt")
