@@ -110,10 +110,10 @@ TEST_P(CryptTapSize, TheFurnitureInTheRoomView) {
     std::vector<std::string> furniture;
   };
   const Row rows[] = {
-      {{}, {"btn_ObjZoom_E", "btn_ObjZoom_G"}},
+      {{}, {"btn_ObjZoom_E", "btn_ObjZoom_G", "Stairs"}},
       {{"GetCardKey", "DoorHeartOpen"},
        {"btn_ObjZoom_A", "btn_ObjZoom_B", "btn_ObjZoom_C", "btn_ObjZoom_D", "btn_ObjZoom_E",
-        "btn_ObjZoom_F", "btn_ObjZoom_G"}},
+        "btn_ObjZoom_F", "btn_ObjZoom_G", "Stairs"}},
   };
   for (const Row& row : rows) {
     StartWith(With(row.more));
@@ -159,7 +159,10 @@ TEST_P(CryptTapSize, TheControlsOfTheCloseUps) {
         "Crypt_Glas/Keyboard/Key_M", "Crypt_Glas/Keyboard/Key_N", "Crypt_Glas/Keyboard/Key_R",
         "Crypt_Glas/Keyboard/Key_U", "Crypt_Glas/Keyboard/Key_W", "Crypt_Glas/Keyboard/Enter",
         "Close"}},
-      {{"MilkUnLock", "CaseUnLock"}, "btn_ObjZoom_A", "Case", {"Crypt_Glas/Switch"}},
+      {{"MilkUnLock", "CaseUnLock"},
+       "btn_ObjZoom_A",
+       "Case",
+       {"Crypt_Glas/Switch", "Crypt_Glas/Light_A", "Crypt_Glas/Light_B", "Crypt_Glas/Light_C"}},
       {{}, "btn_ObjZoom_B", "Picture_B", {"Crypt_Picture_B/Picture/btnPaper"}},
       {{}, "btn_ObjZoom_D", "Box", {"Crypt_Box/btn_A", "Crypt_Box/btn_B", "Crypt_Box/btn_C"}},
       {{}, "btn_ObjZoom_F", "Cupboard", {"Crypt_Milk/Bottle", "Crypt_Milk/Bottle/Turn"}},
