@@ -3,9 +3,9 @@
 # same run on one virtual display and printed as ratios:
 #   start     time from exec until the first frame is shown (median of 7, the two programs in
 #             turn), and from exec until a run of that one frame has quit
-#   still     CPU per display frame on the house left alone: a run of 12 seconds less one of 2
-#             (so the start and the first pictures are left out), against the minimal loop's
-#             measured the same way (median of 3)
+#   still     CPU per display frame on the house left alone: a run of 14 seconds less one of 4
+#             (so the start and its pictures, rasterised on workers, are left out), against the
+#             minimal loop's measured the same way (median of 3)
 #   longest   the longest frame of the first-stretch play script in the window
 #   memory    peak RSS over that script, against the minimal window's over 10 seconds
 #   headless  the same script without a window, with its shots: game seconds per second
@@ -70,10 +70,10 @@ still() {
   NW_FRAME_STATS="$work/still.txt" cpuOf "$build/nookwell" --save-dir "$work/save-still" --scene Game --seconds "$1"
 }
 for i in 1 2 3; do
-  short=$(still 2)
-  echo "$(still 12) $short" | awk '{print $1 - $2}' >>"$work/still.game"  # still.txt: the 12 s run
-  short=$(cpuOf "$work/minimal" 2)
-  echo "$(cpuOf "$work/minimal" 12) $short" | awk '{print $1 - $2}' >>"$work/still.minimal"
+  short=$(still 4)
+  echo "$(still 14) $short" | awk '{print $1 - $2}' >>"$work/still.game"  # still.txt: the 14 s run
+  short=$(cpuOf "$work/minimal" 4)
+  echo "$(cpuOf "$work/minimal" 14) $short" | awk '{print $1 - $2}' >>"$work/still.minimal"
 done
 stillFrames=$(awk 'NR == 1 {print $2}' "$work/still.txt")
 stillDrawn=$(awk 'NR == 1 {print $4}' "$work/still.txt")
@@ -89,7 +89,7 @@ awk -v sm="$startMin" -v sg="$startGame" -v um="$runMin" -v ug="$runGame" -v lg=
          sg, sm, sg / sm, ug, um, ug / um
   printf "longest  frame of the first stretch: %.1f ms (%d frames over 50 ms)\n", lg, ol
   printf "memory   game %.0f MB, minimal %.0f MB: %.2fx\n", rg / 1024, rm / 1024, rg / rm
-  printf "still    game %.2f ms a display frame (%d frames in its 12 s, %d drawn), minimal %.2f ms: %.2fx\n",
+  printf "still    game %.2f ms a display frame (%d frames in its 14 s, %d drawn), minimal %.2f ms: %.2fx\n",
          cg * 1000 / 600, fg, dg, cm * 1000 / 600, cg / cm
   printf "headless %.0f game seconds in %.1f s with its shots: %.0fx real time\n", sf / 60,
          hm / 1000, (sf / 60) / (hm / 1000)

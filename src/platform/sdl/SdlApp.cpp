@@ -401,6 +401,10 @@ bool ScreenCapture::Save(World& world, int widthPx, int heightPx, const std::str
   const int oldW = world.screenWidth(), oldH = world.screenHeight();
   world.SetRenderer(&renderer);
   if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(widthPx, heightPx);
+  // The pictures new to this shot are rasterised side by side first, then the frame is drawn.
+  renderer.CollectPictures();
+  RenderWorld(world, renderer);
+  renderer.RasteriseCollected();
   RenderWorld(world, renderer);
   SDL_RenderFlush(canvas_->sdl);
   if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(oldW, oldH);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
@@ -29,6 +30,7 @@ constexpr int kRastersPerPicture = 3;
 constexpr long kUnusedFrames = 600;  // about ten seconds
 constexpr int kQuickSide = 128;      // a first sight's raster while the sharp one is made
 constexpr int kWorkers = 2;
+constexpr unsigned kAheadThreads = 8;  // at most, for a capture's rasterisations side by side
 #ifdef __EMSCRIPTEN__
 constexpr double kMainThreadMsPerFrame = 6;  // the browser's rasterisations, see Workers
 #endif
@@ -378,6 +380,55 @@ int PictureCache::SettledFrames(Picture& p, int bucket, long frame) {
   return 1;
 }
 
+int PictureCache::Bucket(const Picture& p, float scale) const {
+  // Never sharper than the screen can show: a picture drawn past the screen's edges is only
+  // partly seen.
+  const int screenSide = screenLonger_ * 5 / 4;
+  float longer = std::max(p.size.x, p.size.y);
+  return std::min({RasterBucket(longer * scale), kMaxSide,
+                   screenSide > 0 ? RasterBucket(static_cast<float>(screenSide)) : kMaxSide});
+}
+
+void PictureCache::RasteriseAhead(const std::vector<std::pair<std::string, float>>& wanted,
+                                  long frame) {
+  struct Job {
+    const std::string* name;
+    Picture* picture;  // elements of the map stay where they are
+    int bucket, w, h;
+    SDL_Surface* surface = nullptr;
+  };
+  std::vector<Job> jobs;
+  for (const auto& [name, scale] : wanted) {
+    Picture& p = Lookup(name);
+    if (!p.exists || !p.svg) continue;
+    const int bucket = Bucket(p, scale);
+    const bool made = std::any_of(p.rasters.begin(), p.rasters.end(),
+                                  [&](const Raster& r) { return r.bucket == bucket; });
+    const bool asked = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
+      return j.picture == &p && j.bucket == bucket;
+    });
+    if (made || asked) continue;
+    const auto [w, h] = RasterSize(p.size, bucket);
+    jobs.push_back({&name, &p, bucket, w, h});
+  }
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i; (i = next++) < jobs.size();)
+      jobs[i].surface = RasteriseSvg(*jobs[i].picture->svgText, jobs[i].w, jobs[i].h);
+  };
+  std::vector<std::thread> helpers;
+#ifndef __EMSCRIPTEN__  // the browser build has no threads: all of them here
+  const size_t side = std::min<size_t>(
+      {jobs.size(), kAheadThreads, std::max(1u, std::thread::hardware_concurrency() / 2)});
+  for (size_t i = 1; i < side; ++i) helpers.emplace_back(run);
+#endif
+  run();
+  for (auto& t : helpers) t.join();
+  // One that failed is tried again, and said so, when it is drawn.
+  for (Job& j : jobs)
+    if (j.surface) Keep(*j.name, *j.picture, j.bucket, j.surface, frame);
+}
+
 SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long frame) {
   Picture& p = Lookup(name);
   if (!p.exists) return nullptr;
@@ -385,12 +436,7 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
     p.rasters.front().lastUsed = frame;
     return p.rasters.front().texture;
   }
-  // Never sharper than the screen can show: a picture drawn past the screen's edges is only
-  // partly seen.
-  const int screenSide = screenLonger_ * 5 / 4;
-  float longer = std::max(p.size.x, p.size.y);
-  int bucket = std::min({RasterBucket(longer * scale), kMaxSide,
-                         screenSide > 0 ? RasterBucket(static_cast<float>(screenSide)) : kMaxSide});
+  const int bucket = Bucket(p, scale);
   int settled = SettledFrames(p, bucket, frame);
   Raster *exact = nullptr, *above = nullptr, *below = nullptr;
   for (auto& r : p.rasters) {

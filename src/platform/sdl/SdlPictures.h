@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Math.h"
@@ -52,6 +53,9 @@ class PictureCache {
   // A texture of the picture for drawing it `scale` times its natural size, or nullptr when it
   // does not exist. `frame` tells a steady size from a passing one.
   SDL_Texture* Texture(const std::string& name, float scale, long frame);
+  // For a capture: rasterises each of the pictures (name, scale as for Texture) that has no
+  // texture of its size yet, side by side on a few threads, so the frame then drawn finds them.
+  void RasteriseAhead(const std::vector<std::pair<std::string, float>>& wanted, long frame);
   // Frees textures not drawn for a while.
   void Trim(long frame);
   // Off for a cache that draws one frame only (a capture): each picture is rasterised for the
@@ -105,6 +109,8 @@ class PictureCache {
   SDL_Texture* Keep(const std::string& name, Picture& p, int bucket, SDL_Surface* surface,
                     long frame);
   void Forget(Picture& p);
+  // The size step for drawing `p` `scale` times its natural size on this screen.
+  int Bucket(const Picture& p, float scale) const;
   void Ask(const std::string& name, Picture& p, int bucket);
   int SettledFrames(Picture& p, int bucket, long frame);
   void KeepWithinBudget(long frame);

@@ -235,6 +235,10 @@ void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color t
   if (oneFrame_ && !OnTarget(q, clip)) return;
   // The whole picture's size on screen, of which `uv` is the part shown.
   float scale = std::max(w / (natural.x * uv.width), h / (natural.y * uv.height));
+  if (collecting_) {
+    collected_.emplace_back(picture, scale);
+    return;
+  }
   SDL_Texture* tex = pictures_.Texture(picture, scale, frame_);
   if (!tex || !ApplyClip(clip)) return;
   float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
@@ -245,12 +249,12 @@ void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color t
 }
 
 void SdlRenderer::DrawSolid(const Quad& q, Color color, const Rect* clip) {
-  if (!ApplyClip(clip)) return;
+  if (collecting_ || !ApplyClip(clip)) return;
   DrawQuad(nullptr, q, color, nullptr);
 }
 
 void SdlRenderer::DrawText(const TextDraw& text, const Rect* clip) {
-  if (!ApplyClip(clip)) return;
+  if (collecting_ || !ApplyClip(clip)) return;
   text_.Draw(text, unitPx_, frame_);
 }
 

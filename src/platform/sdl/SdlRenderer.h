@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlText.h"
@@ -31,6 +33,17 @@ class SdlRenderer : public IRenderer {
   void DrawOneFrame() {
     oneFrame_ = true;
     pictures_.SetStandIns(false);
+  }
+  // For a capture: the frames drawn from now on draw nothing but write down the pictures they
+  // show and how large, until RasteriseCollected rasterises those side by side (a capture's
+  // frame would otherwise rasterise each new picture in turn as it draws it).
+  void CollectPictures() {
+    collecting_ = true;
+    collected_.clear();
+  }
+  void RasteriseCollected() {
+    collecting_ = false;
+    pictures_.RasteriseAhead(collected_, frame_);
   }
   // For the window: sharp pictures are rasterised on worker threads (see PictureCache).
   void RasteriseInBackground() { pictures_.SetBackground(true); }
@@ -85,6 +98,8 @@ class SdlRenderer : public IRenderer {
   bool intoScreen_ = false;   // this frame draws into screen_
   bool software_ = false;     // SDL's software renderer (a capture)
   bool oneFrame_ = false;
+  bool collecting_ = false;
+  std::vector<std::pair<std::string, float>> collected_;
   bool clipOn_ = false;
   SDL_Rect clip_{};
 };

@@ -358,6 +358,45 @@ TEST_F(SdlPictureTest, AOneFrameRendererRasterisesEachSizeAtOnce) {
   }
 }
 
+// A capture writes down what its frame shows first and rasterises all of it side by side: the
+// frame then drawn rasterises nothing more and looks as if it had been drawn straight away, and
+// the next shot of it rasterises nothing at all.
+TEST_F(SdlPictureTest, ACaptureRasterisesItsFrameAheadAndDrawsItTheSame) {
+  const nw::Color clear = nw::Color::Bytes(20, 30, 40);
+  auto scene = [&](nw::IRenderer& r) {
+    const nw::Rect all{0, 0, 1, 1};
+    r.BeginFrame(clear);
+    r.DrawPicture("halves", Box(10, 10, 80, 40), nw::Color::White(), false, nullptr, all);
+    r.DrawPicture("halves", Box(100, 10, 190, 95), nw::Color::White(), true, nullptr, all);
+    r.DrawPicture("sized", Box(20, 60, 64, 32), nw::Color{1, 1, 1, 0.5f}, false, nullptr, all);
+    r.DrawPicture("rooms/viewbox", Box(250, 40, 25, 40), nw::Color::White(), false, nullptr, all);
+    r.DrawPicture("dot", Box(0, 100, 14, 10), nw::Color::White(), false, nullptr, all);
+    r.DrawPicture("widthonly", Box(400, 0, 50, 25), nw::Color::White(), false, nullptr, all);
+    r.DrawSolid(Box(150, 0, 20, 120), nw::Color{0, 0, 1, 0.25f}, nullptr);
+    r.EndFrame();
+  };
+  SoftCanvas ahead(300, 120, content()), straight(300, 120, content());
+  ahead.renderer().DrawOneFrame();
+  straight.renderer().DrawOneFrame();
+  scene(straight.renderer());
+  for (int shot = 0; shot < 2; ++shot) {
+    SCOPED_TRACE(shot);
+    const long before = ahead.stats().rasterised;
+    ahead.renderer().CollectPictures();
+    scene(ahead.renderer());
+    const std::vector<uint32_t> collected = ahead.Pixels();
+    EXPECT_TRUE(std::all_of(collected.begin(), collected.end(), [&](uint32_t p) {
+      return p == collected.front();
+    })) << "writing the frame down draws nothing";
+    ahead.renderer().RasteriseCollected();
+    const long made = ahead.stats().rasterised;
+    EXPECT_EQ(made - before, shot == 0 ? straight.stats().rasterised : 0);
+    scene(ahead.renderer());
+    EXPECT_EQ(ahead.stats().rasterised, made) << "nothing was left to rasterise while drawing";
+    EXPECT_EQ(ahead.Pixels(), straight.Pixels());
+  }
+}
+
 TEST_F(SdlPictureTest, MissingPicturesLogOnceAndDrawNothing) {
   SoftCanvas canvas(120, 70, content(), icons());
   const char* names[] = {"no/such", "icon:nope", "../outside", "/etc/hostname",

@@ -30,12 +30,18 @@ TEST(LateLibrary, FindsAFunctionOrSaysWhatIsMissing) {
     std::string why;
     EXPECT_EQ(library.Open(&why), c.opens);
     Cosine* fn = nullptr;
-    if (c.opens) EXPECT_EQ(library.Bind(fn, c.function, &why), c.binds);
+    if (c.opens) {
+      EXPECT_EQ(library.Bind(fn, c.function, &why), c.binds);
+    }
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
-    if (c.binds) EXPECT_DOUBLE_EQ(fn(0.5), std::cos(0.5));
+    if (c.binds) {
+      EXPECT_DOUBLE_EQ(fn(0.5), std::cos(0.5));
+    }
     std::string again;
     EXPECT_EQ(library.Open(&again), c.opens) << "the first answer stands";
-    if (!c.opens) EXPECT_EQ(again, why);
+    if (!c.opens) {
+      EXPECT_EQ(again, why);
+    }
   }
 }
 
