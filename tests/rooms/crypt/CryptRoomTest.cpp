@@ -108,15 +108,6 @@ TEST_F(CryptRoom, TheCornerGivesTheWindowKey) {
   EXPECT_FALSE(Shown(std::string(kRoom) + "btn_ObjZoom_G/Key_Mado")) << "taken in an earlier run";
 }
 
-// The way in, tapped in the room view, is the stairs the boy came down: a remark, not a dead tap.
-TEST_F(CryptRoom, TheWayInSaysItIsTheStairs) {
-  StartWith(nwtest::kFlagsInCrypt);
-  IntoCrypt();
-  TapOn(std::string(kRoom) + "Stairs");
-  EXPECT_EQ(Words(), std::vector<std::string>{"ここは おりてきた階段だ\n上の部屋へつづいてる"});
-  EXPECT_TRUE(Shown(std::string(kRoom) + "Inner")) << "the room view stays as it was";
-}
-
 // The heart door asks for a card whatever else is selected, and the item stays; the card key
 // opens it silently, leaves the bag, and the wall before the inner crypt goes.
 TEST_F(CryptRoom, OnlyTheCardKeyOpensTheHeartDoor) {

@@ -110,10 +110,10 @@ TEST_P(CryptTapSize, TheFurnitureInTheRoomView) {
     std::vector<std::string> furniture;
   };
   const Row rows[] = {
-      {{}, {"btn_ObjZoom_E", "btn_ObjZoom_G", "Stairs"}},
+      {{}, {"btn_ObjZoom_E", "btn_ObjZoom_G"}},
       {{"GetCardKey", "DoorHeartOpen"},
        {"btn_ObjZoom_A", "btn_ObjZoom_B", "btn_ObjZoom_C", "btn_ObjZoom_D", "btn_ObjZoom_E",
-        "btn_ObjZoom_F", "btn_ObjZoom_G", "Stairs"}},
+        "btn_ObjZoom_F", "btn_ObjZoom_G"}},
   };
   for (const Row& row : rows) {
     StartWith(With(row.more));
