@@ -1,15 +1,17 @@
-// The first stretch of the game (fresh installation to the open Clover door) is killed with
-// SIGKILL just before one of its store syncs, started again on the same save folder and played on
-// to its end; this for each sync point in turn. Every time the stretch must be finishable, with
-// no item lost or held twice and no coin lost or paid twice.
+// The game is killed with SIGKILL just before one of its store syncs, started again on the same
+// save folder and played on to its end; this for each sync point in turn. Two plays: the first
+// stretch (fresh installation to the open Clover door), and the whole game from a fresh
+// installation through every room, the escape and the endings to the cleared title. Every time
+// the play must be finishable, with no item lost or held twice and no coin lost or paid twice:
+// the whole game ends exactly as it ends uncut.
 //
 // The plays run in copies of this test program (the filter and the environment pick the player),
 // each on the virtual clock. A small SQLite file system in the player counts the store's syncs and
 // kills the process just before the chosen one, where a crash or a force-quit hurts most: the
 // write is made, not yet made durable.
 //
-// NW_GAME_KILL_POINTS=all tries every sync point; by default a sample spread over the stretch
-// (its first and last points among them) keeps the suite quick.
+// NW_GAME_KILL_POINTS=all tries every sync point (for the whole game, hours); NW_GAME_KILL_POINTS=N
+// a sample of N; by default a small sample spread over the play keeps the suite quick.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -24,17 +26,24 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "game/GameSceneSupport.h"
 #include "platform/ChildEnvironment.h"
 #include "platform/Driver.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
+#include "scenario/CloverSunWalk.h"
+#include "scenario/CryptWalk.h"
+#include "scenario/DogWalk.h"
+#include "scenario/EndingWalk.h"
 #include "scenario/FirstStretchPlay.h"
+#include "scenario/RoofWalk.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +52,8 @@ namespace {
 constexpr const char* kDirEnv = "NW_GAME_KILL_DIR";
 constexpr const char* kKillAtEnv = "NW_GAME_KILL_AT";  // 0 or missing: no kill
 constexpr int kSampleSize = 4;
+// A whole play takes half a minute or more under the sanitizers: two kills by default.
+constexpr int kWholeGameSampleSize = 2;
 
 // ---- Counting syncs: a file system that forwards everything to the real one ----
 
@@ -166,10 +177,18 @@ class FirstStretch {
 
   // Plays from the splash to the open Clover door, skipping what the save shows as done.
   void Play() {
+    ASSERT_NO_FATAL_FAILURE(ToTitle());
+    FromTitle();
+  }
+  // The splash, then the title with its first-start bonus taken.
+  void ToTitle() {
     ASSERT_TRUE(d_.LoadScene("Splash"));
     ASSERT_TRUE(d_.RunUntil([&] { return Scene() == "Title"; }, 15));
     if (!Event("FastBonus")) TapWhenReady("Canvas/Pops/PopBonus/OK", 10);
     d_.Advance(0.5);
+  }
+  // From the title's start button on to the open Clover door.
+  void FromTitle() {
     TapWhenReady("Canvas/SafeArea/Buttons/btnGameStart");
     ASSERT_TRUE(d_.RunUntil([&] { return Scene() != "Title"; }, 5));
     for (int guard = 0; guard < 40 && Scene() == "xPrologue"; ++guard) ReadWords(15);
@@ -193,6 +212,8 @@ class FirstStretch {
     }
     d_.Advance(3);  // quiet: the store brings its main file up to date
   }
+  // Taps the title's start button (after the escape it leads to the credits).
+  void Start() { TapWhenReady("Canvas/SafeArea/Buttons/btnGameStart"); }
 
   // What the end of the stretch must hold, however often it was cut short.
   void CheckTheEnd() {
@@ -317,6 +338,49 @@ class FirstStretch {
   nw::Driver& d_;
 };
 
+// ---- The player: the whole game from whatever state the save folder holds ----
+
+// Plays on to the cleared title, skipping what the save shows as done: the first stretch, then
+// each room's walk (each piece of it guarded by the flag it saves), the escape and the endings.
+void PlayTheWholeGame(nw::Driver& d) {
+  FirstStretch stretch(d);
+  ASSERT_NO_FATAL_FAILURE(stretch.ToTitle());
+  if (M_Data::StoryFlag("Ending")) return;  // the title is the cleared one
+  if (M_Data::StoryFlag("EscapeHouse")) {
+    stretch.Start();
+    ASSERT_TRUE(d.RunUntil([&] { return d.world().activeScene() == "xEndRoll"; }, 5));
+    ASSERT_TRUE(ending::Walk(d).FromCreditsToTitle());
+    return;
+  }
+  const bool startedAgain = M_Data::StoryFlag("DoorCloverOpen");
+  ASSERT_NO_FATAL_FAILURE(stretch.FromTitle());
+  walk::Player p(d, [](const std::string&) {});
+  p.startedAgain = startedAgain;
+  for (void (*room)(walk::Player&) :
+       {walk::PlayCloverRoom, walk::PlaySunRoom, walk::PlayLeafRoom, walk::PlayDiaRoom,
+        walk::PlayCloverSwitches, walk::PlayDogStretch, walk::PlayRoofFirstVisit,
+        walk::PlayDogFood}) {
+    ASSERT_NO_FATAL_FAILURE(room(p));
+  }
+  ASSERT_NO_FATAL_FAILURE(walk::PlayCrypt(p, /*noticeWords=*/false));
+  ASSERT_NO_FATAL_FAILURE(walk::PlayRoofEscape(p));
+  ASSERT_TRUE(ending::Walk(d).FromEscapeToTitle());
+}
+
+// What the whole game leaves: the story flags set, the bag, the coins and the once-only events,
+// one a line, to compare with the uncut play's.
+std::string EndOfTheGame() {
+  std::string out;
+  for (const auto& [flag, on] : M_Data::instance->Data_Story_UnLock())
+    if (on) out += "story " + flag + "\n";
+  for (const auto& [slot, item] : M_Data::instance->Data_Item_Bag())
+    out += "bag " + std::to_string(slot) + " " + item + "\n";
+  out += "coins " + std::to_string(M_Data::instance->Data_WanCoin()) + "\n";
+  for (const auto& [event, on] : M_Data::instance->Set_OneEvent())
+    if (on) out += "event " + event + "\n";
+  return out;
+}
+
 // Runs only as a player started by the kill test: plays the stretch on the folder it is given,
 // killed at the sync asked for, or to its end; at the end it writes the number of syncs made.
 TEST(GameKillChild, PlaysTheFirstStretch) {
@@ -334,18 +398,39 @@ TEST(GameKillChild, PlaysTheFirstStretch) {
   std::ofstream(fs::path(dir) / "syncs.txt") << KillShim::syncs;
 }
 
+// The same for the whole game; at the end it also writes what the game holds.
+TEST(GameKillChild, PlaysTheWholeGame) {
+  const char* dir = std::getenv(kDirEnv);
+  if (!dir) GTEST_SKIP() << "runs only as a player of GameKillTest";
+  const char* at = std::getenv(kKillAtEnv);
+  InstallKillShim(at ? std::atol(at) : 0);
+  nwtest::ResetGameStatics();
+  std::string end;
+  {
+    nw::Driver d(nw::DriverOptions{.saveDir = dir});
+    ASSERT_NO_FATAL_FAILURE(PlayTheWholeGame(d));
+    d.Advance(3);  // quiet: the store brings its main file up to date
+    EXPECT_TRUE(M_Data::StoryFlag("Ending"));
+    EXPECT_TRUE(M_Data::instance->Set_OneEvent()["GameClear"]);
+    end = EndOfTheGame();
+  }  // the game quits: its store closes
+  std::ofstream(fs::path(dir) / "syncs.txt") << KillShim::syncs;
+  std::ofstream(fs::path(dir) / "end.txt") << end;
+}
+
 struct PlayResult {
   bool killed = false;
   bool finished = false;  // ran to its end with every check passed
 };
 
 // One play in a copy of this program, on `dir`, killed at sync `killAt` (0: none).
-PlayResult Play(const fs::path& dir, long killAt, const fs::path& log) {
+PlayResult Play(const fs::path& dir, long killAt, const fs::path& log,
+                const std::string& player = "PlaysTheFirstStretch") {
   nwtest::ChildEnvironment env(
       std::vector<std::string>{std::string(kDirEnv) + "=" + dir.string(),
                                std::string(kKillAtEnv) + "=" + std::to_string(killAt)});
   std::string exe = "/proc/self/exe";
-  std::string filter = "--gtest_filter=GameKillChild.PlaysTheFirstStretch";
+  std::string filter = "--gtest_filter=GameKillChild." + player;
   char* argv[] = {exe.data(), filter.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -369,6 +454,29 @@ long SyncsOf(const fs::path& dir) {
   return n;
 }
 
+// The sync points to kill at: every one with NW_GAME_KILL_POINTS=all, else a sample of `sample`
+// (or of NW_GAME_KILL_POINTS=N) spread evenly over the play, with its first and last point or
+// (`ends` false) between them.
+std::vector<long> KillPoints(long syncs, int sample, bool ends = true) {
+  std::vector<long> points;
+  const char* asked = std::getenv("NW_GAME_KILL_POINTS");
+  if (asked && std::string(asked) == "all") {
+    for (long n = 1; n <= syncs; ++n) points.push_back(n);
+    return points;
+  }
+  if (asked && std::atoi(asked) > 1) sample = std::atoi(asked);
+  for (int i = 0; i < sample; ++i)
+    points.push_back(ends ? 1 + i * (syncs - 1) / (sample - 1) : (i + 1) * syncs / (sample + 1));
+  return points;
+}
+
+std::string TextOf(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST(GameKillTest, TheFirstStretchSurvivesAKillBeforeEachStoreSync) {
   const fs::path root = fs::path(testing::TempDir()) / ("GameKillTest-" + std::to_string(getpid()));
   fs::remove_all(root);
@@ -380,13 +488,7 @@ TEST(GameKillTest, TheFirstStretchSurvivesAKillBeforeEachStoreSync) {
   const long syncs = SyncsOf(whole);
   ASSERT_GT(syncs, 10);
 
-  std::vector<long> points;
-  const char* all = std::getenv("NW_GAME_KILL_POINTS");
-  if (all && std::string(all) == "all") {
-    for (long n = 1; n <= syncs; ++n) points.push_back(n);
-  } else {
-    for (int i = 0; i < kSampleSize; ++i) points.push_back(1 + i * (syncs - 1) / (kSampleSize - 1));
-  }
+  const std::vector<long> points = KillPoints(syncs, kSampleSize);
 
   int kills = 0, restarts = 0, failures = 0;
   for (long n : points) {
@@ -411,6 +513,45 @@ TEST(GameKillTest, TheFirstStretchSurvivesAKillBeforeEachStoreSync) {
   RecordProperty("syncs", static_cast<int>(syncs));
   RecordProperty("failures", failures);
   if (failures == 0) fs::remove_all(root);
+}
+
+// The whole game, killed before a sync and started again, plays on to the cleared title and ends
+// with what the uncut play ends with: the same flags, bag, coins and once-only events.
+TEST(GameKillTest, TheWholeGameSurvivesAKillBeforeAStoreSync) {
+  const fs::path root =
+      fs::path(testing::TempDir()) / ("GameKillTestWhole-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string player = "PlaysTheWholeGame";
+
+  const fs::path whole = root / "whole";
+  ASSERT_TRUE(Play(whole, 0, root / "whole.log", player).finished) << "see " << root / "whole.log";
+  const long syncs = SyncsOf(whole);
+  const std::string uncut = TextOf(whole / "end.txt");
+  ASSERT_GT(syncs, 100);
+  ASSERT_NE(uncut.find("story Ending"), std::string::npos) << uncut;
+
+  int failures = 0;
+  const std::vector<long> points = KillPoints(syncs, kWholeGameSampleSize, /*ends=*/false);
+  for (long n : points) {
+    SCOPED_TRACE("killed before sync " + std::to_string(n) + " of " + std::to_string(syncs));
+    const fs::path dir = root / ("kill-" + std::to_string(n));
+    const fs::path log = root / ("kill-" + std::to_string(n) + ".log");
+    EXPECT_TRUE(Play(dir, n, log, player).killed) << "the play ended before its sync " << n;
+    if (!Play(dir, 0, log, player).finished) {
+      ++failures;
+      ADD_FAILURE() << "the game could not be finished after the kill; see " << log;
+      continue;
+    }
+    EXPECT_EQ(TextOf(dir / "end.txt"), uncut) << "see " << log;
+    fs::remove_all(dir);
+    fs::remove(log);
+  }
+  std::cout << "kill points " << points.size() << " of " << syncs << " syncs, failures " << failures
+            << "\n";
+  RecordProperty("syncs", static_cast<int>(syncs));
+  RecordProperty("failures", failures);
+  if (failures == 0 && !HasFailure()) fs::remove_all(root);
 }
 
 }  // namespace

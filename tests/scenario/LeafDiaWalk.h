@@ -2,6 +2,8 @@
 // house with the Leaf key in the bag (as the Sun room leaves it) to the bath panel set in its
 // frame, and back in the Clover room the twelve switches. A test plays them from a save prepared
 // as the Sun room leaves it.
+// Each piece is skipped when the save shows it done, so a game started again after a kill
+// plays on from where it was (tests/scenario/GameKillTest.cpp).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -54,9 +56,17 @@ class Player {
   Player(nw::Driver& d, std::function<void(const std::string&)> shot)
       : d_(d), shot_(std::move(shot)) {}
 
+  // The game was started again on a save of earlier play (after a kill): what the game says once
+  // a run, such as the computer's notices, may come again or not.
+  bool startedAgain = false;
+
   nw::Driver& d() { return d_; }
   void Shot(const std::string& name) { shot_(name); }
   bool Story(const std::string& f) const { return M_Data::StoryFlag(f); }
+  bool Speak(const std::string& f) const { return M_Data::SpeakFlag(f); }
+  // A piece of play still to do: the flag it saves is not set. A game started again after a kill
+  // skips what its save shows as done and plays on from the house.
+  bool Todo(const std::string& flag) const { return !Story(flag); }
   std::vector<std::string> Bag() const {
     std::vector<std::string> out;
     for (auto& [slot, item] : M_Data::instance->Data_Item_Bag()) out.push_back(item);
@@ -119,6 +129,43 @@ class Player {
   void ToHouse() {
     for (int guard = 0; guard < 3 && BackShown(); ++guard) Back();
   }
+  // Into the room (its zoom button's path) from wherever the view is; nothing when the view is
+  // on it already, out of its furniture when it is there.
+  void EnterRoom(const std::string& room) {
+    nw::GameObject* now = M_Static::NowRoom.get();
+    if (now && now == d_.Find(room) && BackShown()) {
+      if (M_Static::NowZoom == "Furniture") Back();
+      return;
+    }
+    ToHouse();
+    TapWhenReady(room);
+  }
+  // Into a piece of the room's furniture, the same way.
+  void EnterFurniture(const std::string& room, const std::string& furniture) {
+    nw::GameObject* now = M_Static::NowFurniture.get();
+    if (M_Static::NowZoom == "Furniture" && now && now == d_.Find(furniture) && BackShown()) return;
+    EnterRoom(room);
+    TapWhenReady(furniture);
+  }
+  // A thing lying in a piece of furniture picked up (unless its flag says it was): into the
+  // furniture, a look (`shot`, or none), the thing tapped and its item taken from the popup.
+  void PickUp(const std::string& flag, const std::string& room, const std::string& furniture,
+              const std::string& thing, const std::string& item, const std::string& shot = "") {
+    if (!Todo(flag)) return;
+    EnterFurniture(room, furniture);
+    if (!shot.empty()) Shot(shot);
+    TapWhenReady(furniture + "/" + thing);
+    TakeTheItem(item, flag);
+  }
+  // An item of the bag used in a close-up: into the furniture, the close-up opened by a tap on
+  // `thing`, the item picked and `target` (a path inside the close-up) tapped.
+  void UseInCloseUp(const std::string& room, const std::string& furniture, const std::string& thing,
+                    const std::string& item, const std::string& target) {
+    EnterFurniture(room, furniture);
+    TapWhenReady(furniture + "/" + thing);
+    SelectInBag(item);
+    TapWhenReady(std::string(kLook) + "/" + target);
+  }
   bool BackShown() {
     nw::GameObject* go = d_.Find(kBack);
     auto* b = go ? go->GetComponent<nw::Button>() : nullptr;
@@ -145,173 +192,184 @@ class Player {
 inline const std::string kLeaf = "Asset/HomeView/gr_Leaf/btn_RoomZoom";
 inline const std::string kDia = "Asset/HomeView/gr_Dia/btn_RoomZoom";
 inline const std::string kMoon = "Asset/HomeView/gr_Moon/btn_RoomZoom";
+inline const std::string kSun = "Asset/HomeView/gr_Sun/btn_RoomZoom";
 
 // From the house level: the room's door opened with its key (the door flag saved, the cover gone),
 // then into the room and through the boy's first remark there.
 inline void OpenRoomDoor(Player& p, const std::string& room, const std::string& key,
                          const std::string& doorFlag) {
   const std::string group = "Asset/HomeView/gr_" + room;
-  p.SelectInBag(key);
-  p.TapWhenReady(group + "/Lock_Filter/Button_Filter");
-  EXPECT_TRUE(p.Story(doorFlag));
+  if (p.Todo(doorFlag)) {
+    p.ToHouse();
+    p.SelectInBag(key);
+    p.TapWhenReady(group + "/Lock_Filter/Button_Filter");
+    EXPECT_TRUE(p.Story(doorFlag));
+  }
   ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive(group + "/Lock_Filter"); }, 5));
-  p.TapWhenReady(group + "/btn_RoomZoom");
-  EXPECT_FALSE(p.ReadWords(8).empty()) << "the boy's first remark in the room";
-  p.d().Advance(1);
+  p.EnterRoom(group + "/btn_RoomZoom");
+  if (!p.Speak("Room" + room)) {
+    EXPECT_FALSE(p.ReadWords(8).empty()) << "the boy's first remark in the room";
+    p.d().Advance(1);
+  }
 }
 
 // From the house level with the Leaf key in the bag: the dark room, the knob by the hearth, the
 // Moon desk's drawer and its match, the fire, the blue box and its valve handle, the colour
 // buttons and the Dia key from the cupboard they open.
 inline void PlayLeafRoom(Player& p) {
-  p.ToHouse();
+  const std::string look = Player::kLook;
   OpenRoomDoor(p, "Leaf", "Key_Leaf", "DoorLeafOpen");
   if (testing::Test::HasFatalFailure()) return;
   p.Shot("50_leaf_dark");
 
   // The knob glints on the hearth stone in the moonlight.
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_A");
-  p.Shot("51_leaf_hearth_dark");
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_A/Knob");
-  p.TakeTheItem("Knob", "GetKnob");
-  p.Back();
-  p.Back();
+  p.PickUp("GetKnob", kLeaf, kLeaf + "/btn_ObjZoom_A", "Knob", "Knob", "51_leaf_hearth_dark");
 
   // The Moon desk's drawer has no handle: the knob fits it, and the match lies inside.
-  p.TapWhenReady(kMoon);
-  p.TapWhenReady(kMoon + "/btn_ObjZoom_A");
-  p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Lock");
-  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"取っ手がなくて開けられない"});
-  p.SelectInBag("Knob");
-  p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Lock");
-  EXPECT_TRUE(p.Story("KnobUnLock"));
-  p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Drawer");
-  p.Shot("52_moon_drawer");
-  p.TakeTheItem("Match", "GetMatch");
-  p.Back();
-  p.Back();
+  if (p.Todo("GetMatch")) {
+    p.EnterFurniture(kMoon, kMoon + "/btn_ObjZoom_A");
+    if (p.Todo("KnobUnLock")) {
+      p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Lock");
+      EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"取っ手がなくて開けられない"});
+      p.SelectInBag("Knob");
+      p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Lock");
+      EXPECT_TRUE(p.Story("KnobUnLock"));
+    }
+    p.TapWhenReady(kMoon + "/btn_ObjZoom_A/Drawer");
+    p.Shot("52_moon_drawer");
+    p.TakeTheItem("Match", "GetMatch");
+  }
 
   // The match lights the fire, and the room with it.
-  p.TapWhenReady(kLeaf);
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_A");
-  p.SelectInBag("Match");
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_A/Hearth");
-  EXPECT_TRUE(p.Story("DanroFire"));
-  p.d().Advance(1);
-  p.Shot("53_leaf_fire");
-  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 6));
-  EXPECT_EQ(M_Static::NowZoom, "Room");
-  p.Shot("54_leaf_lit");
+  if (p.Todo("DanroFire")) {
+    p.EnterFurniture(kLeaf, kLeaf + "/btn_ObjZoom_A");
+    p.SelectInBag("Match");
+    p.TapWhenReady(kLeaf + "/btn_ObjZoom_A/Hearth");
+    EXPECT_TRUE(p.Story("DanroFire"));
+    p.d().Advance(1);
+    p.Shot("53_leaf_fire");
+    ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 6));
+    EXPECT_EQ(M_Static::NowZoom, "Room");
+    p.Shot("54_leaf_lit");
+  }
 
   // The shelf: an acorn on the top board, a leaf on the middle one, a mushroom on the bottom.
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_B");
-  p.Shot("55_leaf_shelf");
-  p.Back();
   // The blue box's marks point at the middle, top and bottom boards: leaf, acorn, mushroom.
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_C");
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_C/Box");
-  EXPECT_TRUE(p.Story("ViewLeafBox"));
-  p.Shot("56_leaf_box");
-  const std::string box = std::string(Player::kLook) + "/Leaf_Box/";
-  for (const auto& [wheel, turns] : {std::pair{"A", 2}, {"B", 7}, {"C", 8}})
-    for (int i = 0; i < turns; ++i) p.TapWhenReady(box + "btn_" + wheel);
-  EXPECT_TRUE(p.Story("LeafBoxUnLock"));
-  p.d().Advance(2);
-  p.Shot("57_leaf_box_open");
-  p.TapWhenReady(box + "Bulb");
-  p.TakeTheItem("Bulb", "GetBulb");
-  p.CloseCloseUp();
-  p.Back();
+  const std::string box = look + "/Leaf_Box/";
+  if (p.Todo("GetBulb")) {
+    p.EnterFurniture(kLeaf, kLeaf + "/btn_ObjZoom_B");
+    p.Shot("55_leaf_shelf");
+    p.EnterFurniture(kLeaf, kLeaf + "/btn_ObjZoom_C");
+    p.TapWhenReady(kLeaf + "/btn_ObjZoom_C/Box");
+    EXPECT_TRUE(p.Story("ViewLeafBox"));
+    p.Shot("56_leaf_box");
+    if (p.Todo("LeafBoxUnLock")) {
+      for (const auto& [wheel, turns] : {std::pair{"A", 2}, {"B", 7}, {"C", 8}})
+        for (int i = 0; i < turns; ++i) p.TapWhenReady(box + "btn_" + wheel);
+      EXPECT_TRUE(p.Story("LeafBoxUnLock"));
+      p.d().Advance(2);
+      p.Shot("57_leaf_box_open");
+    }
+    p.TapWhenReady(box + "Bulb");
+    p.TakeTheItem("Bulb", "GetBulb");
+    p.CloseCloseUp();
+  }
 
   // The picture over the fireplace: seven shapes along the arrows, white dots in each.
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_E");
-  p.Shot("58_leaf_picture");
-  p.Back();
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_D");
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_D/Colors");
-  p.Shot("59_leaf_colors");
-  for (const char* c :
-       {"Red", "Red", "Red", "Yellow", "Green", "Yellow", "Red", "Blue", "Red", "Red"})
-    p.TapWhenReady(std::string(Player::kLook) + "/Leaf_Color/btn_" + c);
-  EXPECT_TRUE(p.Story("LeafColorUnLock"));
-  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"今、鍵が開いた音がした"});
-  p.CloseCloseUp();
-  p.Back();
+  if (p.Todo("LeafColorUnLock")) {
+    p.EnterFurniture(kLeaf, kLeaf + "/btn_ObjZoom_E");
+    p.Shot("58_leaf_picture");
+    p.EnterFurniture(kLeaf, kLeaf + "/btn_ObjZoom_D");
+    p.TapWhenReady(kLeaf + "/btn_ObjZoom_D/Colors");
+    p.Shot("59_leaf_colors");
+    for (const char* c :
+         {"Red", "Red", "Red", "Yellow", "Green", "Yellow", "Red", "Blue", "Red", "Red"})
+      p.TapWhenReady(look + "/Leaf_Color/btn_" + c);
+    EXPECT_TRUE(p.Story("LeafColorUnLock"));
+    EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"今、鍵が開いた音がした"});
+    p.CloseCloseUp();
+  }
 
   // The cupboard under the shelf stands open, with the Dia key.
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_B");
-  p.Shot("60_leaf_cupboard");
-  p.TapWhenReady(kLeaf + "/btn_ObjZoom_B/Key_Dia");
-  p.TakeTheItem("Key_Dia", "GetDiaKey");
-  p.Back();
-  p.Back();
+  p.PickUp("GetDiaKey", kLeaf, kLeaf + "/btn_ObjZoom_B", "Key_Dia", "Key_Dia", "60_leaf_cupboard");
+  p.ToHouse();
 }
 
 // From the house level with the Dia key and the valve handle: the Dia door, the handle fitted
 // and turned, the shower washing the foam away, the panel from the bathtub set behind the glass.
 inline void PlayDiaRoom(Player& p) {
+  const std::string look = Player::kLook;
+  const std::string tub = kDia + "/btn_ObjZoom_A";
+  const std::string tapFurniture = kDia + "/btn_ObjZoom_B";
+  const std::string tap = look + "/Dia_Tap/btn_Bulb";
   OpenRoomDoor(p, "Dia", "Key_Dia", "DoorDiaOpen");
   if (testing::Test::HasFatalFailure()) return;
   p.Shot("61_dia_room");
 
-  p.TapWhenReady(kDia + "/btn_ObjZoom_A");
-  p.TapWhenReady(kDia + "/btn_ObjZoom_A/Tub");
-  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"すごい泡だ"});
-  p.Back();
+  if (p.Todo("BulbUnLock")) {
+    p.EnterFurniture(kDia, tub);
+    p.TapWhenReady(tub + "/Tub");
+    EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"すごい泡だ"});
+    p.EnterFurniture(kDia, tapFurniture);
+    p.TapWhenReady(tapFurniture + "/Tap");
+    p.Shot("62_dia_tap");
+    p.SelectInBag("Bulb");
+    p.TapWhenReady(tap);
+    EXPECT_TRUE(p.Story("BulbUnLock"));
+    p.d().Advance(1);
+  }
+  if (p.Todo("BubbleUnLock")) {
+    if (!p.d().IsActive(look + "/Dia_Tap")) {
+      p.EnterFurniture(kDia, tapFurniture);
+      p.TapWhenReady(tapFurniture + "/Tap");
+    }
+    p.TapWhenReady(tap);
+    p.d().Advance(2);
+    p.Shot("63_dia_tap_turned");
+    p.CloseCloseUp();
+    EXPECT_TRUE(p.Story("BubbleUnLock"));
+    p.d().Advance(2.5);
+    p.Shot("64_dia_foam");
+    ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 8));
+    p.Shot("65_dia_foam_gone");
+  }
 
-  p.TapWhenReady(kDia + "/btn_ObjZoom_B");
-  p.TapWhenReady(kDia + "/btn_ObjZoom_B/Tap");
-  p.Shot("62_dia_tap");
-  p.SelectInBag("Bulb");
-  const std::string tap = std::string(Player::kLook) + "/Dia_Tap/btn_Bulb";
-  p.TapWhenReady(tap);
-  EXPECT_TRUE(p.Story("BulbUnLock"));
-  p.d().Advance(1);
-  p.TapWhenReady(tap);
-  p.d().Advance(2);
-  p.Shot("63_dia_tap_turned");
-  p.CloseCloseUp();
-  EXPECT_TRUE(p.Story("BubbleUnLock"));
-  p.d().Advance(2.5);
-  p.Shot("64_dia_foam");
-  ASSERT_TRUE(p.d().RunUntil([&] { return !p.d().IsActive("Event/BlackPanel"); }, 8));
-  p.Shot("65_dia_foam_gone");
+  if (p.Todo("GetPanel")) {
+    p.EnterFurniture(kDia, tub);
+    p.TapWhenReady(tub + "/Tub");
+    EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"バスタブの底になにか沈んでる？"});
+    p.TakeTheItem("Furo_block", "GetPanel");
+  }
 
-  p.TapWhenReady(kDia + "/btn_ObjZoom_A");
-  p.TapWhenReady(kDia + "/btn_ObjZoom_A/Tub");
-  EXPECT_EQ(p.ReadWords(), std::vector<std::string>{"バスタブの底になにか沈んでる？"});
-  p.TakeTheItem("Furo_block", "GetPanel");
-  p.Back();
-
-  p.TapWhenReady(kDia + "/btn_ObjZoom_C");
-  p.TapWhenReady(kDia + "/btn_ObjZoom_C/Plate");
-  p.Shot("66_dia_window");
-  p.SelectInBag("Furo_block");
-  p.TapWhenReady(std::string(Player::kLook) + "/Dia_Plate/btn_Panel");
-  EXPECT_TRUE(p.Story("SetPanel"));
-  p.d().Advance(1);
-  p.Shot("67_dia_panel_set");
-  p.CloseCloseUp();
-  p.Back();
-  p.Back();
+  if (p.Todo("SetPanel")) {
+    p.UseInCloseUp(kDia, kDia + "/btn_ObjZoom_C", "Plate", "Furo_block", "Dia_Plate/btn_Panel");
+    EXPECT_TRUE(p.Story("SetPanel"));
+    p.d().Advance(1);
+    p.Shot("67_dia_panel_set");
+    p.CloseCloseUp();
+  }
+  p.ToHouse();
 }
 
 // Back in the Clover room with the panel set: the desk drawer's twelve switches in the pattern of
 // the window glass and the bath panel (on: 2 4 5 8 10 11), and the Dog key inside.
 inline void PlayCloverSwitches(Player& p) {
   const std::string clover = "Asset/HomeView/gr_Clover/btn_RoomZoom";
-  p.TapWhenReady(clover);
-  p.TapWhenReady(clover + "/btn_ObjZoom_A");
-  p.TapWhenReady(clover + "/btn_ObjZoom_A/Drawer");
   const std::string lock = std::string(Player::kLook) + "/Clover_12Lock/";
-  for (int n : {2, 4, 5, 8, 10, 11}) p.TapWhenReady(lock + "PanelLock/Switch_" + std::to_string(n));
-  EXPECT_TRUE(p.Story("PCDrawerUnLock"));
-  p.Shot("68_clover_switches");
-  p.TapWhenReady(lock + "PanelUnlock/Key_Inu");
-  p.TakeTheItem("Key_Inu", "GetInuKey");
-  p.CloseCloseUp();
-  p.Back();
-  p.Back();
+  if (p.Todo("GetInuKey")) {
+    p.EnterFurniture(clover, clover + "/btn_ObjZoom_A");
+    p.TapWhenReady(clover + "/btn_ObjZoom_A/Drawer");
+    if (p.Todo("PCDrawerUnLock")) {
+      for (int n : {2, 4, 5, 8, 10, 11})
+        p.TapWhenReady(lock + "PanelLock/Switch_" + std::to_string(n));
+      EXPECT_TRUE(p.Story("PCDrawerUnLock"));
+      p.Shot("68_clover_switches");
+    }
+    p.TapWhenReady(lock + "PanelUnlock/Key_Inu");
+    p.TakeTheItem("Key_Inu", "GetInuKey");
+    p.CloseCloseUp();
+  }
+  p.ToHouse();
 }
 
 }  // namespace walk

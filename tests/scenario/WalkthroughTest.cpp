@@ -32,6 +32,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Input.h"
+#include "scenario/CloverSunWalk.h"
 #include "scenario/CryptWalk.h"
 #include "scenario/DogWalk.h"
 #include "scenario/EndingWalk.h"
@@ -156,113 +157,6 @@ class Walkthrough : public testing::Test {
     if (out && *out)
       nw::CaptureScreen(d().world(), 2 * options_.width, 2 * options_.height,
                         std::string(out) + "/" + name + ".png");
-  }
-
-  // The Sun room, from the house level with its key and the two empty batteries in the bag: the
-  // door, the charger (three minutes on the device clock), the remote with the charged batteries,
-  // the television's channels and the large picture's colour buttons, up to the Leaf key.
-  void PlaySunRoom() {
-    const std::string sun = "Asset/HomeView/gr_Sun/btn_RoomZoom";
-    const std::string tv = "Asset/HomeView/gr_Sun/Objects/TV";
-    SelectInBag("Key_Sun");
-    TapWhenReady("Asset/HomeView/gr_Sun/Lock_Filter/Button_Filter");
-    EXPECT_TRUE(Story("DoorSunOpen"));
-    ASSERT_TRUE(
-        d().RunUntil([&] { return !d().IsActive("Asset/HomeView/gr_Sun/Lock_Filter"); }, 5));
-    TapWhenReady(sun);
-    EXPECT_EQ(ReadWords().size(), 4u) << "the first look at the room";
-    d().Advance(1);
-    Shot("30_sun_room");
-
-    // Both empty batteries into the charger: it starts, with three minutes to go.
-    TapWhenReady(sun + "/btn_ObjZoom_D");
-    Shot("31_charger_furniture");
-    TapWhenReady(sun + "/btn_ObjZoom_D/Charger");
-    const std::string charger = kLook + "/Sun_BC";
-    SelectInBag("Battery_A_e");
-    TapWhenReady(charger + "/Charger/Slot_L");
-    SelectInBag("Battery_B_e");
-    TapWhenReady(charger + "/Charger/Slot_R");
-    EXPECT_TRUE(Story("ChargeStart"));
-    const std::string left = d().TextOf(charger + "/Hukidashi/Timer");
-    EXPECT_TRUE(left == "3:00" || left == "2:59") << left;
-    Shot("32_charging");
-    CloseCloseUp();
-    Shot("33_charging_room");
-    EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/Bubble"));
-    // The coin tab slides into the header a few seconds after the charge started.
-    nw::Transform& tab = d().Find("UI/SafeArea/Header/WanCoin/btn_WanCoinTab")->transform();
-    EXPECT_TRUE(d().RunUntil([&] { return tab.localPosition().x < 1; }, 15));
-    d().Advance(0.5);
-    Shot("34_coin_tab");
-    d().Advance(170);
-    EXPECT_TRUE(Story("ChargeEnd"));
-    EXPECT_FALSE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/Bubble"));
-    EXPECT_TRUE(d().IsActive("Asset/HomeView/gr_Sun/Objects/Hukidashi/LED_Green"));
-    Shot("35_charged_room");
-    TapWhenReady(sun + "/btn_ObjZoom_D/Charger");
-    TapWhenReady(charger + "/Charger/Slot_L");
-    TapWhenReady(charger + "/Charger/Slot_R");
-    Shot("36_charged");
-    EXPECT_TRUE(Story("ChargeBatteryOutL") && Story("ChargeBatteryOutR"));
-    CloseCloseUp();
-    TapWhenReady(kBack);
-
-    // The remote: turned over, the cover slid aside, the charged batteries in; turned back, it
-    // shows full power and switches the television on.
-    TapWhenReady(sun + "/btn_ObjZoom_A");
-    Shot("37_tv_furniture");
-    TapWhenReady(sun + "/btn_ObjZoom_A/Remote");
-    const std::string remote = kLook + "/Sun_RC";
-    Shot("38_remote_front");
-    TapWhenReady(remote + "/btn_Reverse");
-    TapWhenReady(remote + "/Back/Cover");
-    Shot("39_remote_back");
-    SelectInBag("Battery_A_h");
-    TapWhenReady(remote + "/Back/Slot_L");
-    SelectInBag("Battery_B_h");
-    TapWhenReady(remote + "/Back/Slot_R");
-    EXPECT_TRUE(Story("RcCaseL") && Story("RcCaseR"));
-    Shot("40_remote_batteries");
-    TapWhenReady(remote + "/btn_Reverse");
-    EXPECT_TRUE(Story("RcPowerOn"));
-    Shot("41_remote_powered");
-    TapWhenReady(remote + "/Front/btn_Power");
-    EXPECT_TRUE(d().IsActive(tv));
-    // Each channel shows a colour with its own mark: 1 green, 2 yellow, 3 red; 4 the dog
-    // picture lifted off three buttons.
-    for (int ch = 1; ch <= 4; ++ch) {
-      TapWhenReady(remote + "/Front/btn_" + std::to_string(ch) + "ch");
-      EXPECT_TRUE(d().IsActive(tv + "/sun_tv_" + std::to_string(ch) + "ch"));
-      CloseCloseUp();
-      Shot("42_tv_" + std::to_string(ch) + "ch");
-      if (ch < 4) TapWhenReady(sun + "/btn_ObjZoom_A/Remote");
-    }
-    TapWhenReady(kBack);
-
-    // The large picture lifts off three numbered buttons; set to the channels' colours (1 green,
-    // 2 yellow, 3 red) they send it up, and the Leaf key hangs behind it.
-    TapWhenReady(sun + "/btn_ObjZoom_B");
-    Shot("43_picture_furniture");
-    TapWhenReady(sun + "/btn_ObjZoom_B/Picture");
-    const std::string picture = kLook + "/Sun_Pic_L/Wall";
-    Shot("44_picture");
-    TapWhenReady(picture + "/Picture");
-    d().Advance(1);
-    Shot("45_picture_lifted");
-    for (const auto& [button, taps] : {std::pair{"btn_A", 3}, {"btn_C", 2}})
-      for (int i = 0; i < taps; ++i) TapWhenReady(picture + "/" + button);
-    EXPECT_TRUE(Story("PicLUnLock"));
-    d().Advance(1.2);
-    Shot("46_picture_solved");
-    // Solved, the close-up closes by itself and the room shows the key.
-    ASSERT_TRUE(d().RunUntil([&] { return !d().IsActive(kLook); }, 3));
-    d().Advance(0.5);
-    Shot("47_leaf_key");
-    TapWhenReady(sun + "/btn_ObjZoom_B/Key_Leaf");
-    TakeTheItem("Key_Leaf");
-    EXPECT_TRUE(Story("GetLeafKey"));
-    TapWhenReady(kBack);
   }
 
   nwtest::TempSaveDir dir_;
@@ -403,104 +297,24 @@ TEST_F(Walkthrough, FromAFreshInstallationToTheEndPictureAndTheClearedTitle) {
   EXPECT_FALSE(ReadWords().empty()) << "the boy's first words in the room";
   ASSERT_TRUE(d().RunUntil([&] { return Speak("RoomClover"); }, 5));
 
-  const std::string clover = "Asset/HomeView/gr_Clover/btn_RoomZoom";
-  const std::string pcDesk = clover + "/btn_ObjZoom_A";
-  const std::string record = clover + "/btn_ObjZoom_B";
-  const std::string shelf = clover + "/btn_ObjZoom_C";
-  const std::string pc = kLook + "/Clover_PC/Screen";
-
-  // The record player: the sleeve with the heart carries four digits, and plays its own music.
-  TapWhenReady(record);
-  Shot("13_record_cabinet");
-  TapWhenReady(record + "/Record");
-  EXPECT_TRUE(Story("ViewRecord"));
-  TapWhenReady(kLook + "/Clover_Record/CaseC");
-  d().Advance(1);
-  EXPECT_EQ(M_Audio::instance->NowBGM, 3);
-  EXPECT_EQ(d().TextOf(kLook + "/Clover_Record/CaseC/Jacket/Face/Memo/Text"), "6825");
-  Shot("14_record_sleeve");
-  CloseCloseUp();
-  EXPECT_EQ(M_Audio::instance->NowBGM, 0) << "the house's music again";
-  TapWhenReady(kBack);
-
-  // The computer asks for a password; its hint points at the favourite record.
-  TapWhenReady(pcDesk);
-  TapWhenReady(pcDesk + "/PC_Login");
-  EXPECT_TRUE(Story("PcView"));
-  TapWhenReady(pc + "/Login/btn_Hint");
-  EXPECT_EQ(d().TextOf(pc + "/Login/PopKeyword/Text"), "お気に入りのレコード");
-  Shot("15_password_hint");
-  TapWhenReady(pc + "/Login/PopKeyword/Close");
-  TapWhenReady(pc + "/Login/PassArea/btn_PassArea");
-  for (int digit : {6, 8, 2, 5})
-    TapWhenReady(pc + "/Login/KeyArea/Keypad/Key_" + std::to_string(digit));
-  ASSERT_TRUE(d().RunUntil([&] { return Story("PcLogin"); }, 2));
-  gimmicks.Solved("the computer's password", {2});
-  d().Advance(0.5);
-  EXPECT_FALSE(d().IsActive(pc + "/Login"));
-  Shot("16_desktop");
-
-  // The first diary entry, then the forecast: five days, numbered.
-  TapWhenReady(pc + "/Desktop/DiaryA");
-  EXPECT_EQ(ReadWords(), std::vector<std::string>{"これは、\n住んでいる人の日記かな？"});
-  EXPECT_TRUE(Speak("DiaryReedA"));
-  Shot("17_diary_a");
-  TapWhenReady("Pop/Pop_diary/Close");
-  TapWhenReady(pc + "/Desktop/Whether");
-  Shot("18_forecast");
-  TapWhenReady(pc + "/Desktop/PopWhether/Close");
-  CloseCloseUp();
-  EXPECT_TRUE(d().IsActive(pcDesk + "/PC_Desktop")) << "the room shows the desktop now";
-  EXPECT_FALSE(d().IsActive(pcDesk + "/PC_Login"));
-
-  // A battery by the computer.
-  TapWhenReady(pcDesk + "/Battery_A");
-  TakeTheItem("Battery_A_e");
-  EXPECT_TRUE(Story("GetBatteryA_e"));
-  EXPECT_EQ(Bag()[0], "Battery_A_e");
-  TapWhenReady(kBack);
-
-  // The weather buttons on the record cabinet's drawer, in the forecast's order.
-  TapWhenReady(record);
-  TapWhenReady(record + "/Drawer");
-  Shot("19_weather_buttons");
-  for (const char* symbol : {"Cloud", "Rain", "Sun", "ThunderCloud", "ThunderCloud"})
-    TapWhenReady(kLook + "/Clover_Whether/Drawer/btn_" + symbol);
-  EXPECT_TRUE(Story("WhetherUnlock"));
-  EXPECT_TRUE(Story("RecordDrawerUnlock"));
-  gimmicks.Solved("the weather buttons", {3});
-  EXPECT_EQ(ReadWords(), std::vector<std::string>{"今、鍵が開いた音がした"});
-  CloseCloseUp();
-
-  // The drawer opens now, on the Sun key.
-  TapWhenReady(record + "/Drawer");
-  EXPECT_TRUE(d().IsActive(record + "/Drawer/Open"));
-  TakeTheItem("Key_Sun");
-  EXPECT_TRUE(Story("GetSunKey"));
-  EXPECT_EQ(Bag()[1], "Key_Sun");
-  Shot("20_record_drawer");
-  TapWhenReady(kBack);
-
-  // The second battery on the wall shelf.
-  TapWhenReady(shelf);
-  TapWhenReady(shelf + "/Battery_B");
-  TakeTheItem("Battery_B_e");
-  EXPECT_TRUE(Story("GetBatteryB_e"));
+  // The Clover room as far as the story lets it go: the record sleeve, the computer's login and
+  // desktop, the weather buttons, the record drawer with the Sun key and the two empty batteries.
+  walk::Player p(d(), [this](const std::string& name) { Shot(name); });
+  walk::PlayCloverRoom(p);
+  EXPECT_TRUE(Story("PcLogin") && Story("WhetherUnlock") && Story("GetSunKey"));
   EXPECT_EQ(Bag(),
             (std::vector<std::string>{"Battery_A_e", "Key_Sun", "Battery_B_e", "null", "null"}));
-  TapWhenReady(kBack);
-  TapWhenReady(kBack);
-  d().Advance(1);
-  Shot("21_house_after_clover");
+  gimmicks.Solved("the Clover room's password and weather buttons", {2, 3});
+  if (HasFatalFailure()) return;
 
-  PlaySunRoom();
+  walk::PlaySunRoom(p);
+  EXPECT_TRUE(Story("PicLUnLock") && Story("GetLeafKey"));
   gimmicks.Solved("the Sun room's charger and large picture", {5, 6});
   EXPECT_EQ(Bag(), (std::vector<std::string>{"Key_Leaf", "null", "null", "null", "null"}));
   if (HasFatalFailure()) return;
 
   // On through the Leaf and Dia rooms, to the bath panel set behind the Dia window's glass, and
   // back in the Clover room the desk drawer's switches and the Dog key.
-  walk::Player p(d(), [this](const std::string& name) { Shot(name); });
   walk::PlayLeafRoom(p);
   if (HasFatalFailure()) return;
   gimmicks.Solved("the Leaf room", {7, 8, 9, 10});
