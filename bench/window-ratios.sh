@@ -6,10 +6,13 @@
 #   still     CPU per display frame on the house left alone: a run of 14 seconds less one of 4
 #             (so the start and its pictures, rasterised on workers, are left out), against the
 #             minimal loop's measured the same way (median of 3)
-#   longest   the longest frame of the first-stretch play script in the window
+#   longest   the longest frame of the first-stretch play script in the window (the time the
+#             script spends writing its shots left out), beside the minimal window's meanwhile
 #   memory    peak RSS over that script, against the minimal window's over 10 seconds
 #   headless  the same script without a window, with its shots: game seconds per second
 # Usage: bash bench/window-ratios.sh [release build dir]   (default: build-rel, built if missing)
+# NW_BENCH_KEEP=FILE keeps the first stretch's frame stats (the long frames and where their time
+# went, see NW_FRAME_STATS in src/platform/sdl/SdlApp.cpp).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$here/build-rel}")"
@@ -50,13 +53,21 @@ startGame=$(awk '{print $1}' "$work/start.game" | median)
 runMin=$(awk '{print $2}' "$work/start.minimal" | median)
 runGame=$(awk '{print $2}' "$work/start.game" | median)
 
-# The script's pictures go to the folder it runs in.
+# The script's pictures go to the folder it runs in. The minimal window runs meanwhile: its own
+# longest frame tells what the machine's load alone does to a frame.
+"$work/minimal" 900 >"$work/minimal-frames.txt" 2>/dev/null &
+minimalRun=$!
 (cd "$work" && NW_FRAME_STATS="$work/stretch.txt" /usr/bin/time -f "%M" -o "$work/stretch.rss" \
   "$build/nookwell" --seed 1 --save-dir "$work/save-stretch" \
   --script "$here/tools/play/first-stretch.txt" --seconds 900 >/dev/null 2>&1 || true)
-/usr/bin/time -f "%M" -o "$work/minimal.rss" "$work/minimal" 10
+kill -TERM "$minimalRun"
+wait "$minimalRun" || true
+/usr/bin/time -f "%M" -o "$work/minimal.rss" "$work/minimal" 10 >/dev/null
 longest=$(awk 'NR == 1 {print $6}' "$work/stretch.txt")
 overLong=$(grep -c '^long' "$work/stretch.txt" || true)
+minimalLongest=$(awk '{print $4}' "$work/minimal-frames.txt")
+minimalOver=$(awk '{print $6}' "$work/minimal-frames.txt")
+if [ -n "${NW_BENCH_KEEP:-}" ]; then cp "$work/stretch.txt" "$NW_BENCH_KEEP"; fi
 stretchFrames=$(awk 'NR == 1 {print $2}' "$work/stretch.txt")
 mkdir -p "$work/headless"
 headlessMs=$(cd "$work/headless" && ms "$build/nookwell" --headless --seed 1 \
@@ -84,10 +95,11 @@ awk -v sm="$startMin" -v sg="$startGame" -v um="$runMin" -v ug="$runGame" -v lg=
     -v rg="$(cat "$work/stretch.rss")" -v rm="$(cat "$work/minimal.rss")" \
     -v cg="$cg" -v cm="$cm" \
     -v fg="$stillFrames" -v dg="$stillDrawn" -v ol="$overLong" -v sf="$stretchFrames" \
-    -v hm="$headlessMs" 'BEGIN {
+    -v hm="$headlessMs" -v ml="$minimalLongest" -v mo="$minimalOver" 'BEGIN {
   printf "start    first frame: game %d ms, minimal %d ms: %.2fx (to the end of the run: %d ms, %d ms: %.2fx)\n",
          sg, sm, sg / sm, ug, um, ug / um
-  printf "longest  frame of the first stretch: %.1f ms (%d frames over 50 ms)\n", lg, ol
+  printf "longest  frame of the first stretch: %.1f ms (%d frames over 50 ms); minimal meanwhile %.1f ms (%d)\n",
+         lg, ol, ml, mo
   printf "memory   game %.0f MB, minimal %.0f MB: %.2fx\n", rg / 1024, rm / 1024, rg / rm
   printf "still    game %.2f ms a display frame (%d frames in its 14 s, %d drawn), minimal %.2f ms: %.2fx\n",
          cg * 1000 / 600, fg, dg, cm * 1000 / 600, cg / cm

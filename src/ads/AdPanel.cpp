@@ -19,9 +19,10 @@ void AdPanel::OnEnable() {
   // early in this one.
   CancelInvoke("CancelButton");
   Invoke("CancelButton", kCancelDelay);
+  if (btn_Cancel) btn_Cancel->SetActive(false);
+  // Last: a missing sound manager costs only the mute.
   NW_NEED(M_Audio::instance);
   M_Audio::instance->SoundOneMute(true);
-  if (btn_Cancel) btn_Cancel->SetActive(false);
 }
 
 void AdPanel::OnDisable() {

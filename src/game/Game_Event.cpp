@@ -56,6 +56,12 @@ void Game_Event::SendWord(std::vector<std::string> strlist) {
     word->SetTextView(std::move(strlist));
 }
 
+void Game_Event::SendWordAtTop(std::vector<std::string> strlist) {
+  nw::GameObject* go = world().Find("Word");
+  if (auto* word = go ? go->GetComponent<PopWord>() : nullptr)
+    word->SetTextView(std::move(strlist), PopWord::Place::Top);
+}
+
 void Game_Event::BlackPanel(bool b) {
   if (!go_BlackPanel) return;
   go_BlackPanel->SetActive(b);

@@ -40,6 +40,8 @@ class Game_Event : public nw::Component {
   bool BagEmptyCheck(bool iword);
   // Shows a remark in the word bubble "Word", one page per text.
   void SendWord(std::vector<std::string> strlist);
+  // The same, with the bubble at the top of the screen, clear of a page being read.
+  void SendWordAtTop(std::vector<std::string> strlist);
   // Blocks (true) or frees (false) all input with the invisible panel.
   void BlackPanel(bool b);
 };

@@ -14,6 +14,13 @@ NW_REGISTER_COMPONENT(Game_Lock_Filter)
 namespace {
 constexpr float kIconShownY = -20;
 constexpr float kIconRestY = -26;
+// The unlocked door: the lock hops open, then drops this far as it fades; the door then swings
+// in until this much of its width shows.
+constexpr float kLockHopSeconds = 0.3f;
+constexpr float kLockDrop = 30;
+constexpr float kLockDropSeconds = 0.6f;
+constexpr float kDoorOpenWidth = 0.15f;
+constexpr float kDoorSwingSeconds = 1.5f;
 
 void PlaySE(const nw::SoundClip& clip) {
   M_Audio::Effect(clip);
@@ -88,10 +95,43 @@ nw::Co Game_Lock_Filter::UnLockSequence() {
     nw::DOFade(*group, 0, kFadeSeconds);
   for (nw::Graphic* g : {GraphicOf(Child("Door")), GraphicOf(Child("Door/Symbol"))})
     if (g) nw::DOFade(*g, 0, kFadeSeconds);
+  OpenDoor();
   co_await nw::Wait(3.5f);
   NW_CO_NEED(Game_Event::instance);
   Game_Event::instance->BlackPanel(false);
   gameObject().SetActive(false);
+}
+
+// While the cover fades the door is seen to open, so the wait reads as the way in opening (over
+// a dark room the fading cover alone shows hardly any change): the lock hops open and drops
+// away, and the door swings in on its left edge.
+void Game_Lock_Filter::OpenDoor() {
+  if (nw::GameObject* icon = Child("Door/Icon")) {
+    nw::Transform& t = icon->transform();
+    wiggle_.Kill();
+    wiggle_ = nw::DOSequence();
+    wiggle_.Append(nw::DOLocalMoveY(t, kIconShownY, kLockHopSeconds).SetEase(nw::Ease::OutQuad))
+        .Append(nw::DOLocalMoveY(t, kIconShownY - kLockDrop, kLockDropSeconds)
+                    .SetEase(nw::Ease::InQuad));
+    if (nw::Graphic* g = GraphicOf(icon)) {
+      wiggle_.Insert(0, nw::DOColor(*g, nw::Color::White(), kLockHopSeconds))
+          .Insert(kLockHopSeconds, nw::DOFade(*g, 0, kLockDropSeconds));
+    }
+  }
+  nw::GameObject* door = Child("Door");
+  if (!door) return;
+  nw::Transform& t = door->transform();
+  const nw::Vec3 scale = t.localScale();
+  const float width = t.sizeDelta().x;
+  const float openX = scale.x * kDoorOpenWidth;
+  // The left edge stays put: the centre moves left by half of what the door loses in width.
+  const float x = t.localPosition().x - width * (scale.x - openX) / 2;
+  swing_.Kill();
+  swing_ = nw::DOSequence();
+  swing_.AppendInterval(kLockHopSeconds)
+      .Append(nw::DOScale(t, nw::Vec3{openX, scale.y, scale.z}, kDoorSwingSeconds)
+                  .SetEase(nw::Ease::InOutSine))
+      .Join(nw::DOLocalMoveX(t, x, kDoorSwingSeconds).SetEase(nw::Ease::InOutSine));
 }
 
 void Game_Lock_Filter::WiggleLock() {

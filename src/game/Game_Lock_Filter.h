@@ -33,7 +33,8 @@ class Game_Lock_Filter : public nw::Component {
  private:
   nw::Co DoorDisplaySequence();
   nw::Co UnLockSequence();
+  void OpenDoor();
   void WiggleLock();
   nw::GameObject* Child(const char* path) const;
-  nw::Sequence wiggle_;
+  nw::Sequence wiggle_, swing_;
 };

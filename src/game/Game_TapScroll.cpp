@@ -4,6 +4,9 @@
 
 #include "core/M_Static.h"
 #include "game/Game_Zoom.h"
+#include "game/PopBgFilter.h"
+#include "game/PopBgFilter_Items.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Input.h"
@@ -32,8 +35,19 @@ void Game_TapScroll::Start() {
   if (viewMap_) M_Static::bScroll = true;
 }
 
+bool Game_TapScroll::PressedOnPopup() const {
+  nw::EventSystem& events = world().events();
+  for (nw::GameObject* g = events.Raycast(events.pointer().position); g; g = g->parent()) {
+    if (g->GetComponent<PopBgFilter>() || g->GetComponent<PopBgFilter_Items>() ||
+        g->GetComponent<nw::ScrollRect>())
+      return true;
+  }
+  return false;
+}
+
 bool Game_TapScroll::Allowed() const {
-  if (!M_Static::bScroll) return false;
+  if (world().events().pointer().down) pressOnPopup_ = PressedOnPopup();
+  if (pressOnPopup_ || !M_Static::bScroll) return false;
   if (!viewMap_ && world().events().pointer().down) viewMap_ = Game_Zoom::Story("ViewMap");
   return viewMap_;
 }

@@ -36,4 +36,8 @@ class Game_TapScroll : public ViewDrag {
   // "ViewMap" only ever turns true, so once seen it is not read from the store again; until then
   // it is read when a touch begins, which is when it matters.
   mutable bool viewMap_ = false;
+  // The touch began on a popup (or a scroll view): it belongs to that, never to the house
+  // behind it.
+  mutable bool pressOnPopup_ = false;
+  bool PressedOnPopup() const;
 };

@@ -36,12 +36,31 @@ void PopWord::Start() {
   if (btn_Next) btn_Next->interactable = false;
 }
 
-void PopWord::SetTextView(std::vector<std::string> sList) {
+void PopWord::PlaceBubble(Place place) {
+  nw::GameObject* bubble = WordText ? WordText->gameObject().parent() : nullptr;
+  if (!bubble) return;
+  nw::Transform& t = bubble->transform();
+  if (!ownKept_) {
+    ownKept_ = true;
+    ownAnchorMin_ = t.anchorMin();
+    ownAnchorMax_ = t.anchorMax();
+    ownPivot_ = t.pivot();
+    ownPos_ = t.anchoredPosition();
+  }
+  const bool top = place == Place::Top;
+  t.SetAnchorMin(top ? nw::Vec2{0.5f, 1} : ownAnchorMin_);
+  t.SetAnchorMax(top ? nw::Vec2{0.5f, 1} : ownAnchorMax_);
+  t.SetPivot(top ? nw::Vec2{0.5f, 1} : ownPivot_);
+  t.SetAnchoredPosition(top ? nw::Vec2{0, -kTopInset} : ownPos_);
+}
+
+void PopWord::SetTextView(std::vector<std::string> sList, Place place) {
+  PlaceBubble(place);
   xList = std::move(sList);
   // A remark always starts at its first line, even one that interrupts another.
   xListCount = 0;
   if (Filter) FadeGroupIn(*Filter, kFadeSeconds);
-  if (Word) FadeGroupIn(*Word, kFadeSeconds);
+  if (Word) FadeGroupIn(*Word, kShowSeconds);
   Push_Next();
 }
 

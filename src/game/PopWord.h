@@ -20,6 +20,9 @@ class PopWord : public nw::Component {
 
  public:
   static constexpr float kFadeSeconds = 0.3f;
+  // The bubble itself comes quicker than the dimming behind it: half faded in, an empty bubble
+  // reads as a stray see-through frame over the room.
+  static constexpr float kShowSeconds = 0.1f;
   static constexpr float kSecondsPerChar = 0.07f;
   // The next-line arrow's motion: down this far and this much larger, and back, each way in
   // kArrowSeconds.
@@ -41,8 +44,13 @@ class PopWord : public nw::Component {
   void Reflect(nw::Reflector& r) override;
   void Start() override;
 
+  // Where the bubble stands: its own place (low on the screen), or at the top, clear of a page
+  // the player is reading (the diary) while the remark is about it.
+  enum class Place { Own, Top };
+  static constexpr float kTopInset = 16;
+
   // Shows a remark from its first line (lines may hold "\n" and rich-text tags).
-  void SetTextView(std::vector<std::string> sList);
+  void SetTextView(std::vector<std::string> sList, Place place = Place::Own);
   // Types the next line, or closes the bubble after the last one.
   void Push_Next();
   // One more remark has been read.
@@ -54,4 +62,8 @@ class PopWord : public nw::Component {
   void LineTyped();
   nw::Co TickLoop();
   nw::CoroutineId tickLoop_ = 0;
+  void PlaceBubble(Place place);
+  // The bubble's own rectangle, as the scene set it.
+  bool ownKept_ = false;
+  nw::Vec2 ownAnchorMin_, ownAnchorMax_, ownPivot_, ownPos_;
 };

@@ -2,7 +2,6 @@
 
 #include "core/M_Audio.h"
 #include "platform/scene/World.h"
-#include "platform/services/Log.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/UI.h"
 #include "story/StoryBeats.h"
@@ -12,7 +11,9 @@ NW_REGISTER_COMPONENT(Endroll_Event)
 namespace {
 
 constexpr nw::Vec3 kIn{0, 0, 0};
-constexpr nw::Vec3 kOut{-40, -110, 0};
+// The three walk off to the left, the way they face, in front of the hill: sinking into it
+// cut them across the body.
+constexpr nw::Vec3 kOut{-480, 0, 0};
 
 void MoveTo(nw::GameObject* go, nw::Vec3 to, float seconds) {
   if (go) nw::DOLocalMove(go->transform(), to, seconds);
@@ -44,8 +45,7 @@ void Endroll_Event::Awake() {
 
 void Endroll_Event::Start() {
   story::SetActive(oBlackPanel.get(), true);
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->ChangeBGM(kMusic);
+  M_Audio::Music(kMusic);
   StartCoroutine(Roll());
   if (oBg) nw::DOLocalMoveY(oBg->transform(), 90, 120);
   story::MoveX(oCloud.get(), 1400, 150);
@@ -53,8 +53,10 @@ void Endroll_Event::Start() {
 }
 
 nw::Co Endroll_Event::Roll() {
-  co_await nw::Wait(2);
-  story::FadeGroup(oBlackPanel.get(), 0, 3);
+  // The white of the roof clears at once: a still white screen reads as a hang.
+  co_await nw::Wait(0.5f);
+  story::FadeGroup(oBlackPanel.get(), 0, 1.5f);
+  co_await nw::Wait(1.5f);
   Bob(oBoy.get(), 1);
   Bob(oVizuda.get(), 1.1f);
   Bob(oTensuke.get(), 1.2f);
@@ -72,9 +74,10 @@ nw::Co Endroll_Event::Roll() {
   co_await nw::Wait(2);
   // The panel is still clear, so the black shows only as it fades in.
   PanelColour(nw::Color::Black());
-  co_await nw::Wait(5);
-  story::FadeGroup(oBlackPanel.get(), 1, 3);
-  co_await nw::Wait(4);
+  // A short fade to black and straight on, so the black before the ending stays brief.
+  co_await nw::Wait(7.5f);
+  story::FadeGroup(oBlackPanel.get(), 1, 1.5f);
+  co_await nw::Wait(1.5f);
   story::MoveOn(*this, kNextScene);
 }
 

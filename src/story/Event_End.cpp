@@ -13,6 +13,7 @@ void Event_End::Reflect(nw::Reflector& r) {
   r.Field("btnRoom", btnRoom);
   r.Field("btnPicture", btnPicture);
   r.Field("oPicture", oPicture);
+  r.Field("oZoomed", oZoomed);
   r.Method("Button_ZoomRoom", [this] { Button_ZoomRoom(); });
   r.Method("Button_Picture", [this] { Button_Picture(); });
 }
@@ -26,6 +27,7 @@ void Event_End::Start() {
     oBlackPanel->SetActive(true);
   }
   if (btnPicture) btnPicture->interactable = false;
+  if (oZoomed) oZoomed->SetActive(false);
 }
 
 void Event_End::Button_ZoomRoom() {
@@ -36,10 +38,16 @@ void Event_End::Button_ZoomRoom() {
             nw::DOScale(HomeView->transform(), nw::Vec3{kZoomScale, kZoomScale, 1}, kZoomSeconds));
   }
   if (oParticle) zoom.Join(nw::DOScale(oParticle->transform(), nw::Vec3{2, 2, 1}, kZoomSeconds));
+  // Only after the zoom, so the tap that started it cannot also open the picture.
+  nw::GameObject* zoomed = oZoomed.get();
+  zoom.OnComplete([zoomed] {
+    if (zoomed) zoomed->SetActive(true);
+  });
   if (btnRoom) btnRoom->interactable = false;
   if (btnPicture) btnPicture->interactable = true;
 }
 
 void Event_End::Button_Picture() {
+  if (oZoomed) oZoomed->SetActive(false);
   if (oPicture) oPicture->SetActive(true);
 }

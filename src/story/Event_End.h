@@ -1,5 +1,7 @@
 // The end scene "xEnd": it fades in on the house. The room button zooms into the house and
-// enables the picture button, which shows the end picture (Event_End_Picture).
+// enables the picture button, which shows the end picture (Event_End_Picture). Once zoomed, a tap
+// anywhere shows it too: a player who missed the small picture on the wall is not left tapping a
+// still screen.
 #pragma once
 
 #include "platform/scene/Component.h"
@@ -19,6 +21,7 @@ class Event_End : public nw::Component {
   nw::Ref<nw::GameObject> oBlackPanel;
   nw::Ref<nw::Button> btnRoom, btnPicture;
   nw::Ref<nw::GameObject> oPicture;  // the end picture, shown by btnPicture
+  nw::Ref<nw::GameObject> oZoomed;   // a screen-wide tap that shows the picture, once zoomed
 
   void Reflect(nw::Reflector& r) override;
   void Start() override;

@@ -40,8 +40,7 @@ void Event_End_Picture::SaveEnding() {
 }
 
 void Event_End_Picture::Bark() {
-  NW_NEED(M_Audio::instance);
-  M_Audio::instance->SoundSE(ac_Wan);
+  M_Audio::Effect(ac_Wan);
 }
 
 nw::Co Event_End_Picture::Show() {

@@ -54,6 +54,10 @@ void Yane_CharacterEnd::ShowCharacter() {
   Control(Event_Character.get(), act::kFadeIn);
 }
 
+nw::GameObject* Yane_CharacterEnd::Parachute() const {
+  return oBoy ? oBoy->Find(kParachute) : nullptr;
+}
+
 nw::Co Yane_CharacterEnd::Beat(int i) {
   using Step = nw::Co (Yane_CharacterEnd::*)();
   static const std::array<Step, kBeatCount> kBeats = {
@@ -106,6 +110,11 @@ nw::Co Yane_CharacterEnd::StartAnimation0() {
   co_await nw::Wait(1);
   story::Play(aniVizuda.get(), "inu_Wait");
   story::Play(aniTensuke.get(), "inu_Wait");
+  if (nw::GameObject* pack = Parachute()) {
+    pack->SetActive(true);
+    if (auto* sprite = story::SpriteOf(pack)) sprite->color = nw::Color{1, 1, 1, 0};
+    story::FadeSprite(pack, 1, 0.3f);
+  }
   SendWord({"パラシュートをしっかり装着した", "これで窓から外へ出られる"});
 }
 
@@ -153,8 +162,11 @@ nw::Co Yane_CharacterEnd::StartAnimation6() {
 nw::Co Yane_CharacterEnd::StartAnimation7() {
   co_await nw::Wait(0.5f);
   story::Play(aniBoy.get(), "boy_Back");
+  if (oBoy) nw::DOLocalMoveY(oBoy->transform(), kSillY, kClimbSeconds);
+  co_await nw::Wait(kClimbSeconds);
   story::FadeSprite(story::DefoOf(oBoy.get()), 0, 0.2f);
-  co_await nw::Wait(2);
+  story::FadeSprite(Parachute(), 0, 0.2f);
+  co_await nw::Wait(2 - kClimbSeconds);
   Bark(oVizuda.get());
 }
 
@@ -163,11 +175,15 @@ nw::Co Yane_CharacterEnd::StartAnimation8() {
   co_await nw::Wait(0.5f);
   story::MoveX(oBoy.get(), 3, 0.2f);
   story::Play(aniVizuda.get(), "inu_Kururi_B");
+  if (oVizuda) nw::DOLocalMoveY(oVizuda->transform(), kSillY, kJumpSeconds);
+  co_await nw::Wait(kJumpSeconds);
   story::FadeSprite(story::DefoOf(oVizuda.get()), 0, 0.2f);
-  co_await nw::Wait(2);
+  co_await nw::Wait(2 - kJumpSeconds);
   Sound(ac_EndJingle);
   TurnWhite();
-  co_await nw::Wait(4);
+  // On just after the screen is white (1.5 s): the credits open from this white, and a longer
+  // still white reads as a hang.
+  co_await nw::Wait(1.8f);
   // Straight into the credits, without a transition: they open from this white.
   world().LoadScene(kNextScene);
 }

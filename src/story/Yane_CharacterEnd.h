@@ -19,6 +19,12 @@ class Yane_CharacterEnd : public CastBeats {
   static constexpr int kBeatCount = 9;
   static constexpr const char* kNextScene = "xEndRoll";
   static constexpr const char* kWhitePanel = "Event_Asset/Event_BlackPanel";
+  // The pack the boy puts on, drawn over him (under the boy's "Defo").
+  static constexpr const char* kParachute = "Defo/Parachute";
+  // The way out: up to the window sill, the boy climbing and Vizuda jumping after him.
+  static constexpr float kSillY = 22;
+  static constexpr float kClimbSeconds = 0.8f;
+  static constexpr float kJumpSeconds = 0.4f;
 
   nw::Ref<nw::GameObject> Area_Character;   // the roof room's own character area
   nw::Ref<nw::GameObject> Event_Character;  // the event area, with the three controllers
@@ -32,6 +38,7 @@ class Yane_CharacterEnd : public CastBeats {
   // The room's characters fade out, the event's fade in (action codes 90 and 91).
   void HideCharacter();
   void ShowCharacter();
+  nw::GameObject* Parachute() const;
 
   nw::Co StartAnimation0();
   nw::Co StartAnimation1();

@@ -163,6 +163,17 @@ TEST(TextFit, EveryHintAndAnswerFitsWhereItIsShown) {
       EXPECT_EQ(misfit, "") << "scene Game: " << place.path << ", gimmick " << i;
     }
   }
+  // Each answer has its own panel in the answer popup, which has no scroll: the whole
+  // walkthrough must show at once.
+  for (int i = 1; i <= Game_HintText::kGimmicks; ++i) {
+    const std::string path = "Pop_Hint/PopAnswer/Panel/" + std::to_string(i) + "/txt_Answer";
+    nw::GameObject* go = d.Find(path);
+    ASSERT_NE(go, nullptr) << path;
+    auto* text = go->GetComponent<nw::Text>();
+    ASSERT_NE(text, nullptr) << path;
+    EXPECT_EQ(fitter.Misfit(hints->GimmickAnswer(i), *text, BoxOf(*text)), "")
+        << "scene Game: " << path;
+  }
 }
 
 }  // namespace

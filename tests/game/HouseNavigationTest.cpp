@@ -395,6 +395,29 @@ TEST_F(HouseDrag, TheViewStopsAtItsLimitsAndMovesBackAtOnce) {
   EXPECT_NEAR(ViewWorldY(), 0, 1e-4f);
 }
 
+// A finger on an open popup (here the hint book) drags that, never the house behind it.
+TEST_F(HouseDrag, ADragOverAnOpenPopupLeavesTheHouseWhereItIs) {
+  Flag("GetHintBook");
+  OpenScroll();
+  const std::string book = "Pop_Hint/PopMemo";
+  ASSERT_TRUE(d().Tap("UI/SafeArea/Header/HintSpot/btn_Hint"));
+  d().Advance(0.5);
+  ASSERT_TRUE(d().Tap("Pop_Hint/PopHint/btn_Book"));
+  d().Advance(0.5);
+  ASSERT_TRUE(d().IsActive(book));
+  for (float units : {1.5f, -1.5f}) {
+    DragUp(CentreOf(book), units);
+    EXPECT_FLOAT_EQ(ViewWorldY(), 0) << units;
+    EXPECT_FALSE(M_Static::bScrollAction) << units;
+  }
+  ASSERT_TRUE(d().Tap(book + "/Close"));
+  d().Advance(0.5);
+  ASSERT_FALSE(d().IsActive(book));
+  // Closed, the same drag moves the house again.
+  DragUp(ScreenPoint(0.5f, 0.5f), 1);
+  EXPECT_NEAR(ViewWorldY(), 1, 0.05f);
+}
+
 TEST_F(HouseDrag, ZoomedInTheViewCannotBeDragged) {
   OpenScroll();
   ASSERT_TRUE(d().Tap(kMoon));

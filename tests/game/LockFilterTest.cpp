@@ -134,12 +134,22 @@ TEST_F(LockFilter, TheRightKeyOpensTheDoorWhichFadesAwayAndLetsTheRoomBeEntered)
   EXPECT_EQ(Played("se_door_unlock"), 1);
   EXPECT_EQ(M_Data::instance->Data_Item_Bag()[1], "null") << "the key is used up";
   EXPECT_TRUE(Story("DoorCloverOpen")) << "saved at the tap, before the fade";
-  d().Advance(1.5);
+  // The door is seen to open as the cover fades: the lock hops open and drops away, and the
+  // door swings in on its left edge.
+  auto corners = [&] { return Find(kCloverFilter + "/Door")->transform().GetWorldCorners(); };
+  const auto shut = corners();
+  d().Advance(0.3);
+  EXPECT_GT(IconAlpha(), 0.9f) << "the lock shows as it opens";
+  d().Advance(1.2);
+  EXPECT_FLOAT_EQ(IconAlpha(), 0) << "and has dropped away";
   const float half = Find(kCloverFilter)->GetComponent<nw::CanvasGroup>()->alpha;
   EXPECT_GT(half, 0.2f);
   EXPECT_LT(half, 0.8f);
   d().Advance(1.6);
   EXPECT_FLOAT_EQ(Find(kCloverFilter)->GetComponent<nw::CanvasGroup>()->alpha, 0);
+  const auto open = corners();
+  EXPECT_NEAR(open[0].x, shut[0].x, 1e-3) << "the hinge side stays";
+  EXPECT_LT(open[2].x - open[0].x, (shut[2].x - shut[0].x) * 0.2f) << "swung in";
   EXPECT_TRUE(d().IsActive(kCloverFilter)) << "gone only after 3.5 s";
   d().Advance(0.5);
   EXPECT_FALSE(d().IsActive(kCloverFilter));

@@ -101,6 +101,19 @@ TEST_F(PopTest, OneLineRemarkClosesOnTheFirstTapAfterTypingAndCountsOnce) {
   EXPECT_EQ(M_Static::iWord, 1);
 }
 
+// The bubble is whole within a tenth of a second, while the dimming behind it still fades in:
+// no half-seen empty bubble lingers over the scene.
+TEST_F(PopTest, BubbleShowsAtOnceWhileItsFilterFadesIn) {
+  auto& bubble = *Get<nw::CanvasGroup>("Canvas/Word/Word");
+  auto& filter = *Get<nw::CanvasGroup>("Canvas/Word/Filter");
+  word_->SetTextView({"こんにちは"});
+  d().Advance(PopWord::kShowSeconds + kFrame);
+  EXPECT_FLOAT_EQ(bubble.alpha, 1);
+  EXPECT_LT(filter.alpha, 1);
+  d().Advance(PopWord::kFadeSeconds);
+  EXPECT_FLOAT_EQ(filter.alpha, 1);
+}
+
 TEST_F(PopTest, TapsWhileTheBubbleFadesOutDoNotCountAgain) {
   word_->SetTextView({"はい"});
   d().Advance(0.3);

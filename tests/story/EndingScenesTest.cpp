@@ -14,6 +14,7 @@
 #include "core/M_Static.h"
 #include "platform/App.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UI.h"
@@ -84,15 +85,17 @@ TEST_F(EndingScenesTest, CreditsOpenFromWhiteRollAndMoveOnToTheEndingAfter106Sec
     Where boy, vizuda, tensuke;
     bool black;
   };
-  const nw::Vec3 in{0, 0, 0}, out{-40, -110, 0};
+  const nw::Vec3 in{0, 0, 0}, out{-480, 0, 0};
   const nw::Vec3 start = Pos(kRollBoy);
   const Moment kMoments[] = {
-      {5.1, 0, {}, start, start, false},  // the white has gone; the boy is on his way in
+      {2.1, 0, {}, start, start, false},  // the white has gone within 2 s
+      {5.1, 0, {}, start, start, false},  // the boy is on his way in
       {57.1, 0, in, {}, start, false},    // the boy is in, 55 s after he set off
       {66.9, 0, in, {}, start, false},    // Tensuke sets off at 67 s
       {67.1, 0, in, in, {}, false},       // as Vizuda comes in
       {87.1, 0, in, in, in, false},       // Tensuke in, 20 s later
-      {105.1, 1, out, {}, {}, true},      // the boy gone down the hill, the dogs going, black
+      {104.4, 0, out, {}, {}, true},      // the boy has walked off, the dogs are going
+      {105.9, 1, out, {}, {}, true},      // black after a 1.5 s fade
   };
   double now = 0.1;
   for (const Moment& m : kMoments) {
@@ -113,7 +116,7 @@ TEST_F(EndingScenesTest, CreditsOpenFromWhiteRollAndMoveOnToTheEndingAfter106Sec
     EXPECT_EQ(world().activeScene(), "xEndRoll");
   }
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 0.01f);  // rolled to its end at 75 s
-  d().Advance(1.0);
+  d().Advance(0.2);
   EXPECT_TRUE(WentTo("xEnding"));
   EXPECT_TRUE(FlagsBeyond(kEscaped).empty());  // the credits save nothing
 }
@@ -330,6 +333,36 @@ TEST_F(EndingScenesTest, PastTheLastBeatNothingStarts) {
 }
 
 // End scene ---------------------------------------------------------------------------------
+
+// Zoomed into the room, the player who taps beside the small picture still gets to the end: a
+// tap anywhere shows it. Before the zoom, and during it, a tap only zooms.
+TEST_F(EndingScenesTest, EndSceneZoomedATapAnywhereShowsThePicture) {
+  const nw::Camera& cam = world().camera();
+  const float w = static_cast<float>(cam.width()), h = static_cast<float>(cam.height());
+  struct Case {
+    const char* where;
+    nw::Vec2 px;
+  } cases[] = {
+      {"the middle of the screen", {w / 2, h / 2}},
+      {"the lower left", {w * 0.15f, h * 0.85f}},
+      {"the top", {w / 2, h * 0.1f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_TRUE(d().LoadScene("xEnd"));
+    d().Advance(1.2);
+    ASSERT_TRUE(d().Tap(ending::kRoomButton));
+    d().Advance(0.1);
+    d().TapAt(c.px);  // still zooming
+    d().Advance(0.1);
+    EXPECT_FALSE(Active("Canvas/EndPicture"));
+    d().Advance(0.3);
+    d().TapAt(c.px);
+    d().Advance(0.1);
+    EXPECT_TRUE(Active("Canvas/EndPicture"));
+    EXPECT_TRUE(Once("GameClear"));
+  }
+}
 
 TEST_F(EndingScenesTest, EndSceneFadesInZoomsIntoTheRoomAndThePictureRecordsTheClearOnce) {
   ASSERT_TRUE(d().LoadScene("xEnd"));

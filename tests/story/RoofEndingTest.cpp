@@ -116,7 +116,7 @@ TEST_F(RoofEndingTest, EventCharactersTakeOverSayGoodbyeAndTheCreditsFollowFromW
   EXPECT_EQ(Get<nw::Image>("Canvas/BlackPanel/Panel")->color, nw::Color::White());
 }
 
-TEST_F(RoofEndingTest, LastBeatFadesTheMusicTurnsWhiteAndLoadsTheCreditsSixAndAHalfSecondsOn) {
+TEST_F(RoofEndingTest, LastBeatFadesTheMusicTurnsWhiteAndLoadsTheCreditsJustAfterTheWhite) {
   Escape();
   ending::Walk walk(d());
   // Every remark read, up to the last tap.
@@ -127,8 +127,15 @@ TEST_F(RoofEndingTest, LastBeatFadesTheMusicTurnsWhiteAndLoadsTheCreditsSixAndAH
       },
       60));
   ASSERT_EQ(walk.Pages(), kRoofLines);
+  // The boy went out with his parachute on: he climbed to the window sill before he faded.
+  EXPECT_TRUE(Active(kEventArea + "/boy/Defo/Parachute"));
+  EXPECT_NEAR(world().FindByPath(kEventArea + "/boy")->transform().localPosition().y,
+              Yane_CharacterEnd::kSillY, 0.01f);
   // Beat 8 started as the last bubble closed, at most one step (0.1 s) ago.
   d().Advance(2.3);
+  // Vizuda jumped up after him.
+  EXPECT_NEAR(world().FindByPath(kEventArea + "/vizuda")->transform().localPosition().y,
+              Yane_CharacterEnd::kSillY, 0.01f);
   EXPECT_EQ(Played("se_end_jingle"), 0);
   EXPECT_NEAR(Get<nw::SpriteRenderer>(kEventArea + "/vizuda/Defo")->color.a, 0, 0.01f);
   EXPECT_NEAR(world().FindByPath(kEventArea + "/boy")->transform().localPosition().x, 3, 0.01f);
@@ -137,11 +144,12 @@ TEST_F(RoofEndingTest, LastBeatFadesTheMusicTurnsWhiteAndLoadsTheCreditsSixAndAH
   EXPECT_TRUE(Active("Event_Asset/Event_BlackPanel"));
   EXPECT_EQ(Get<nw::Image>("Event_Asset/Event_BlackPanel/Panel")->color, nw::Color::White());
   Shot("roof_white");
-  d().Advance(1.6);
+  // White 1.5 s after the jingle, and the credits 0.3 s later.
+  d().Advance(1.4);
   EXPECT_NEAR(Get<nw::CanvasGroup>("Event_Asset/Event_BlackPanel")->alpha, 1, 0.01f);
   EXPECT_NEAR(world().audio()->musicVolume(), 0, 0.01f);
   EXPECT_TRUE(WentTo("Game"));
-  ASSERT_TRUE(d().RunUntil([&] { return WentTo("xEndRoll"); }, 2.6));
+  ASSERT_TRUE(d().RunUntil([&] { return WentTo("xEndRoll"); }, 0.4));
 }
 
 // From the window to the end picture and the title, by taps only.

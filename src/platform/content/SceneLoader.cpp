@@ -11,8 +11,11 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
@@ -223,13 +226,30 @@ const YAML::Node* Resources::LoadFile(const std::string& path, std::string* erro
 
 namespace {
 
+// The keys of the map a loader last asked about. An object or a component is asked for each of
+// its keys and fields in turn, most of them missing, and each walk of a yaml-cpp map copies two
+// reference-counted nodes a key: the map is walked once instead. The map held here keeps its
+// document, and so the key strings, alive.
+struct MapKeys {
+  YAML::Node map;
+  std::vector<std::pair<std::string_view, YAML::Node>> keys;
+};
+
 // map[key], without yaml-cpp's cost for a key that is not there (it formats the key through a
 // string stream for an error message nobody reads): an undefined node then. Most keys a loader
 // asks for are missing, as objects and components set only a few of their fields.
 YAML::Node Lookup(const YAML::Node& map, const char* key) {
   if (!map.IsMap()) return map[key];
-  for (const auto& kv : map)
-    if (kv.first.IsScalar() && kv.first.Scalar() == key) return kv.second;
+  thread_local MapKeys last;
+  if (!last.map.is(map)) {
+    last.keys.clear();
+    last.map.reset(map);  // not `=`, which would make the old map an alias of this one
+    for (const auto& kv : map)
+      if (kv.first.IsScalar()) last.keys.emplace_back(kv.first.Scalar(), kv.second);
+  }
+  const std::string_view wanted = key;
+  for (const auto& [name, value] : last.keys)
+    if (name == wanted) return value;
   return YAML::Node(YAML::NodeType::Undefined);
 }
 

@@ -1,12 +1,18 @@
 // The windowed frame loop and screen capture, on SDL2.
 #include <SDL2/SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/App.h"
@@ -32,6 +38,7 @@ constexpr float kCanvasWidth = 375;
 constexpr Uint32 kFrameMs = 16;  // pacing when the renderer does not wait for the display
 constexpr float kScriptStep = 1.0f / 60.0f;    // a script plays on fixed frames, the same each run
 constexpr size_t kCaptureBudget = 128u << 20;  // picture textures a headless capture keeps
+constexpr int kMaxHeldFrames = 12;  // the last frame stays while new pictures come, this long
 
 // The running window, while there is one: where a screenshot request goes.
 struct WindowState {
@@ -67,8 +74,13 @@ class WindowPort : public ScriptPort {
   void PointerUp(Vec2 px) override { Push(SDL_MOUSEBUTTONUP, px); }
   // Called after the frame has been drawn and before it is shown.
   bool SaveShot(const std::string& path) override {
-    return SaveArea(state_.renderer, state_.area, path);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const bool saved = SaveArea(state_.renderer, state_.area, path);
+    shotTicks_ += SDL_GetPerformanceCounter() - start;
+    return saved;
   }
+  // The time spent writing shots since the last call, in performance counter ticks.
+  Uint64 TakeShotTicks() { return std::exchange(shotTicks_, 0); }
   float PixelsPerPoint() const override { return router_.pixelsPerPoint(); }
 
  private:
@@ -99,35 +111,62 @@ class WindowPort : public ScriptPort {
   const PointerRouter& router_;
   const WindowState& state_;
   bool held_ = false;
+  Uint64 shotTicks_ = 0;
 };
 
 // With NW_FRAME_STATS=FILE the window writes, when it closes, how many frames it ran, how many it
-// drew and the longest one (bench/window-ratios.sh reads them), then a line for each frame
-// longer than 50 ms: the game time it ended at and the script's line then. The first frames,
-// which load the first scene, are not counted.
+// drew, the longest one and the most picture textures held at once (bench/window-ratios.sh reads
+// them), then a line for each frame
+// longer than 50 ms: the game time it ended at, the script's line then and where the frame's
+// time went (the game's step, writing the frame down, drawing it, the script, showing it). A
+// frame's time leaves out the script's shots (given apart), which a player's frames never
+// take. The first frames, which load the first scene, are not counted.
 struct FrameStats {
   static constexpr double kLongMs = 50;
+  enum Phase { kStep, kRecord, kDraw, kScript, kPresent, kPhases };
   struct Long {
     double at, ms;
     int line;
+    std::array<double, kPhases> phases;
+    double shotsMs;
   };
   long frames = 0, drawn = 0;
   double longestMs = 0;
+  size_t pictureBytesPeak = 0;  // picture textures held
   std::vector<Long> longFrames;
+  std::array<double, kPhases> phases{};  // of the frame under way, in ms
+  double shotsMs = 0;
+  Uint64 mark = 0;
+  double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+  // The time since the last mark goes to `phase`.
+  void Lap(Phase phase) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    phases[phase] += static_cast<double>(now - mark) / ticksPerMs;
+    mark = now;
+  }
+  void Shots(Uint64 ticks) { shotsMs += static_cast<double>(ticks) / ticksPerMs; }
+  // A frame's time is only known when the next one starts: `dt` is the frame that just ended.
   void Frame(float dt, double gameTime, const ScriptRunner* script) {
+    const Long ended{gameTime, dt * 1000.0 - shotsMs, script ? script->line() : 0, phases, shotsMs};
+    phases.fill(0);
+    shotsMs = 0;
+    mark = SDL_GetPerformanceCounter();
     if (++frames <= 3) return;
-    const double ms = dt * 1000.0;
-    longestMs = std::max(longestMs, ms);
-    if (ms > kLongMs && longFrames.size() < 1000)
-      longFrames.push_back({gameTime, ms, script ? script->line() : 0});
+    longestMs = std::max(longestMs, ended.ms);
+    if (ended.ms > kLongMs && longFrames.size() < 1000) longFrames.push_back(ended);
   }
   void Write() const {
     const char* path = std::getenv("NW_FRAME_STATS");
     if (!path || !*path) return;
     if (std::FILE* f = std::fopen(path, "w")) {
-      std::fprintf(f, "frames %ld drawn %ld longest_ms %.1f\n", frames, drawn, longestMs);
+      std::fprintf(f, "frames %ld drawn %ld longest_ms %.1f picture_mb_peak %.1f\n", frames, drawn,
+                   longestMs, static_cast<double>(pictureBytesPeak) / (1 << 20));
       for (const Long& l : longFrames)
-        std::fprintf(f, "long %.2f s %.1f ms line %d\n", l.at, l.ms, l.line);
+        std::fprintf(f,
+                     "long %.2f s %.1f ms line %d step %.1f record %.1f draw %.1f script %.1f "
+                     "present %.1f shots %.1f\n",
+                     l.at, l.ms, l.line, l.phases[kStep], l.phases[kRecord], l.phases[kDraw],
+                     l.phases[kScript] - l.shotsMs, l.phases[kPresent], l.shotsMs);
       std::fclose(f);
     }
   }
@@ -166,6 +205,8 @@ struct WindowLoop::State {
   bool background = false;  // workers rasterise and parse ahead
   bool shotTaken = false;
   bool drew = false;
+  bool wholeDue = false;  // a frame held back owes a whole one
+  int heldFrames = 0;
   double ticks;
   Uint64 last;
   FrameStats stats;
@@ -247,6 +288,7 @@ bool WindowLoop::Frame() {
   s.stats.Frame(dt, world.time().unscaledTime, s.script);
   const bool scripted = s.script && !s.script->done();
   world.Step(scripted ? kScriptStep : std::min(dt, kMaxDelta));
+  s.stats.Lap(FrameStats::kStep);
   if (!options.screenshot.empty() && !s.shotTaken &&
       world.time().unscaledTime >= options.screenshotAt) {
     s.shotTaken = true;
@@ -256,23 +298,39 @@ bool WindowLoop::Frame() {
   // is drawn and shown. A script may read the screen after any frame, so it draws them all.
   // A frame where only some pictures moved redraws just their area.
   RenderWorld(world, s.recorder);
-  const bool whole =
-      s.renderer.TakeUpPictures() || redraw || scripted || !s.shown.pendingShot.empty();
-  redraw = whole || !s.recorder.LooksAsShown();
-  if (whole)
-    s.recorder.Replay();
-  else if (redraw)
-    s.recorder.ReplayChanges();
+  s.stats.Lap(FrameStats::kRecord);
+  s.wholeDue = s.renderer.TakeUpPictures() || redraw || s.wholeDue;
+  // Pictures seen for the first time are rasterised on the workers, all at once, while the
+  // screen keeps the last frame; after a few frames they are made on the spot instead.
+  const bool held = s.background && !s.recorder.PrepareTarget() && ++s.heldFrames <= kMaxHeldFrames;
+  if (held) {
+    redraw = scripted && s.renderer.ShowKept();
+  } else {
+    s.heldFrames = 0;
+    const bool whole = s.wholeDue || scripted || !s.shown.pendingShot.empty();
+    s.wholeDue = false;
+    redraw = whole || !s.recorder.LooksAsShown();
+    if (whole)
+      s.recorder.Replay();
+    else if (redraw)
+      s.recorder.ReplayChanges();
+  }
+  s.stats.Lap(FrameStats::kDraw);
+  s.stats.pictureBytesPeak =
+      std::max(s.stats.pictureBytesPeak, s.renderer.pictures().TextureBytes());
   if (scripted) {
     s.script->Frame(world, s.scriptPort);
+    s.stats.Shots(s.scriptPort.TakeShotTicks());
     if (s.script->quitAsked()) app.Quit();
   }
-  if (!s.shown.pendingShot.empty()) {
+  if (!held && !s.shown.pendingShot.empty()) {
     SaveArea(s.sdl, s.shown.area, s.shown.pendingShot);
     s.shown.pendingShot.clear();
   }
+  s.stats.Lap(FrameStats::kScript);
   if (redraw) {
     SDL_RenderPresent(s.sdl);
+    s.stats.Lap(FrameStats::kPresent);
     // Once the first frame is up, the scenes to come are parsed on a worker.
     if (++s.stats.drawn == 1 && s.background) world.resources().ParseAhead();
     s.drew = true;
@@ -292,6 +350,18 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
 // The browser runs the frames from its own callback instead (platform/web).
 namespace {
 
+// Pictures come and go as large blocks (rasters, textures), made on worker threads and freed on
+// the main one. By default the C library raises its threshold for giving such blocks their own
+// mapping once one is freed, and keeps an arena for each thread, so the freed blocks stay in the
+// process. A fixed threshold hands every large block back when it is freed, and two arenas keep
+// the workers' scraps together.
+void KeepMemoryReturned() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 // With NW_FIRST_FRAME=FILE the window writes the wall clock time its first frame was shown at,
 // in nanoseconds since 1970 (bench/window-ratios.sh measures the start from it).
 void NoteFirstFrame() {
@@ -309,6 +379,7 @@ void NoteFirstFrame() {
 }  // namespace
 
 int RunWindowed(App& app) {
+  KeepMemoryReturned();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
     return 1;

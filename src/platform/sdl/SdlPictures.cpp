@@ -35,8 +35,8 @@ constexpr unsigned kAheadThreads = 8;  // at most, for a capture's rasterisation
 constexpr double kMainThreadMsPerFrame = 6;  // the browser's rasterisations, see Workers
 #endif
 constexpr size_t kUploadBytesPerFrame = 8u << 20;  // textures taken up in one frame
-constexpr size_t kDefaultBudget = 64u << 20;       // picture textures kept, in bytes
-constexpr size_t kScreensKept = 32;                // screens' worth of pictures, on a large screen
+constexpr size_t kDefaultBudget = 48u << 20;       // picture textures kept, in bytes
+constexpr size_t kScreensKept = 24;                // screens' worth of pictures, on a large screen
 constexpr const char* kIconPrefix = "icon:";
 
 bool SafeName(const std::string& n) {
@@ -116,10 +116,14 @@ class PictureCache::Workers {
     for (auto& t : threads_) t.join();
     for (auto& d : done_) SDL_FreeSurface(d.surface);
   }
-  void Push(Job job) {
+  // A job `first` goes ahead of those waiting.
+  void Push(Job job, bool first) {
     {
       std::lock_guard lock(mutex_);
-      jobs_.push_back(std::move(job));
+      if (first)
+        jobs_.push_front(std::move(job));
+      else
+        jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
   }
@@ -276,8 +280,11 @@ int PictureCache::Upload(long frame) {
     for (auto& done : workers_->Take(kUploadBytesPerFrame)) {
       auto it = pictures_.find(done.name);
       Picture* p = it == pictures_.end() ? nullptr : &it->second;
-      // The picture may have failed meanwhile and started again without this size.
-      if (!p || std::erase(p->pending, done.bucket) == 0 || !done.surface) {
+      // The picture may have failed meanwhile and started again without this size, or have
+      // been made on the spot after all.
+      if (!p || std::erase(p->pending, done.bucket) == 0 || !done.surface ||
+          std::any_of(p->rasters.begin(), p->rasters.end(),
+                      [&](const Raster& r) { return r.bucket == done.bucket; })) {
         if (p && !done.surface)
           LogWarning("picture cannot be rasterised: \"" + done.name + "\": " + SDL_GetError());
         SDL_FreeSurface(done.surface);
@@ -389,6 +396,28 @@ int PictureCache::Bucket(const Picture& p, float scale) const {
                    screenSide > 0 ? RasterBucket(static_cast<float>(screenSide)) : kMaxSide});
 }
 
+bool PictureCache::Prepare(const std::string& name, float scale) {
+  Picture& p = Lookup(name);
+  if (!p.exists || !p.svg || !p.rasters.empty() || !workers_ || !standIns_) return true;
+  const int quick = std::min(Bucket(p, scale), kQuickSide);
+  if (std::find(p.pending.begin(), p.pending.end(), quick) == p.pending.end())
+    Ask(name, p, quick, true);
+  return false;
+}
+
+void PictureCache::KeepSmall(const std::string& name, float scale, long frame) {
+  Picture& p = Lookup(name);
+  if (!p.exists || !p.svg || !workers_ || !standIns_) return;
+  const int quick = std::min(Bucket(p, scale), kQuickSide);
+  for (Raster& r : p.rasters)
+    if (r.bucket <= kQuickSide) {
+      r.lastUsed = frame;
+      return;
+    }
+  if (std::find(p.pending.begin(), p.pending.end(), quick) == p.pending.end())
+    Ask(name, p, quick, false);
+}
+
 void PictureCache::RasteriseAhead(const std::vector<std::pair<std::string, float>>& wanted,
                                   long frame) {
   struct Job {
@@ -458,7 +487,7 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
   if (!standIns_ || !workers_) return Rasterise(name, p, bucket, frame);
   if (!stand && bucket <= kQuickSide) return Rasterise(name, p, bucket, frame);
   if (std::find(p.pending.begin(), p.pending.end(), bucket) == p.pending.end())
-    Ask(name, p, bucket);
+    Ask(name, p, bucket, false);
   if (stand) {
     stand->lastUsed = frame;
     return stand->texture;
@@ -466,10 +495,10 @@ SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long fr
   return Rasterise(name, p, kQuickSide, frame);
 }
 
-void PictureCache::Ask(const std::string& name, Picture& p, int bucket) {
+void PictureCache::Ask(const std::string& name, Picture& p, int bucket, bool first) {
   const auto [w, h] = RasterSize(p.size, bucket);
   p.pending.push_back(bucket);
-  workers_->Push({name, bucket, w, h, p.svgText});
+  workers_->Push({name, bucket, w, h, p.svgText}, first);
 }
 
 SDL_Texture* PictureCache::Rasterise(const std::string& name, Picture& p, int bucket, long frame) {

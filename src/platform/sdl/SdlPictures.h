@@ -4,8 +4,9 @@
 // once and a small size change does not rasterise it again.
 //
 // In the window, sharp sizes are rasterised on worker threads and taken up as textures a few per
-// frame, so no frame waits for an SVG: meanwhile the nearest size already made stands in (a
-// picture seen for the first time gets a quick small raster at once). Textures are kept within a
+// frame, so no frame waits for an SVG: meanwhile the nearest size already made stands in. The
+// pictures a frame shows for the first time get a quick small raster on the workers first, all
+// side by side, while the window keeps its last frame on the screen. Textures are kept within a
 // memory budget, the least recently drawn going first.
 #pragma once
 #include <SDL2/SDL.h>
@@ -53,6 +54,13 @@ class PictureCache {
   // A texture of the picture for drawing it `scale` times its natural size, or nullptr when it
   // does not exist. `frame` tells a steady size from a passing one.
   SDL_Texture* Texture(const std::string& name, float scale, long frame);
+  // For a frame about to be drawn: a picture without any texture yet gets a quick small raster
+  // on the workers, ahead of any other work. False until it has one (it would be rasterised on
+  // the spot if drawn now).
+  bool Prepare(const std::string& name, float scale);
+  // For a picture drawn far off the screen: only a quick small raster is kept (made on the
+  // workers if there is none), to stand in when it comes near; its sharp ones age out.
+  void KeepSmall(const std::string& name, float scale, long frame);
   // For a capture: rasterises each of the pictures (name, scale as for Texture) that has no
   // texture of its size yet, side by side on a few threads, so the frame then drawn finds them.
   void RasteriseAhead(const std::vector<std::pair<std::string, float>>& wanted, long frame);
@@ -78,7 +86,9 @@ class PictureCache {
   size_t TextureBudget() const { return budget_; }
   // The budget for a screen of w × h pixels: a few screens' worth of pictures, never less than
   // the default. A phone's screen at three pixels a point needs more than the default holds for
-  // one room, and a budget smaller than a frame rasterises the same pictures again every frame.
+  // one room, and a budget smaller than a frame rasterises the same pictures again every frame:
+  // the house zoomed into a room draws about twenty screens' worth (pictures overlap, and those
+  // near the screen are kept sharp).
   void FitBudgetToScreen(int w, int h);
 
  private:
@@ -111,7 +121,7 @@ class PictureCache {
   void Forget(Picture& p);
   // The size step for drawing `p` `scale` times its natural size on this screen.
   int Bucket(const Picture& p, float scale) const;
-  void Ask(const std::string& name, Picture& p, int bucket);
+  void Ask(const std::string& name, Picture& p, int bucket, bool first);
   int SettledFrames(Picture& p, int bucket, long frame);
   void KeepWithinBudget(long frame);
 

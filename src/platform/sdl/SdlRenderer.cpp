@@ -15,6 +15,8 @@ SDL_Color Bytes(Color c) {
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+constexpr float kNearScreens = 0.5f;  // how far off the screen a picture is kept sharp
+
 void SetDrawColor(SDL_Renderer* r, Color c) {
   SDL_Color b = Bytes(c);
   SDL_SetRenderDrawColor(r, b.r, b.g, b.b, 255);
@@ -178,19 +180,20 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
   SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
-bool SdlRenderer::OnTarget(const Quad& q, const Rect* clip) const {
-  const int outW = hasViewport_ ? viewport_.w : outW_, outH = hasViewport_ ? viewport_.h : outH_;
+bool SdlRenderer::OnTarget(const Quad& q, const Rect* clip, float margin) const {
+  const float outW = static_cast<float>(hasViewport_ ? viewport_.w : outW_);
+  const float outH = static_cast<float>(hasViewport_ ? viewport_.h : outH_);
+  const float mx = outW * margin, my = outH * margin;
   float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
   for (const Vec2& p : q) {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
     y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
   if (clip) {
-    x0 = std::max(x0, clip->x), x1 = std::min(x1, clip->x + clip->width);
-    y0 = std::max(y0, clip->y), y1 = std::min(y1, clip->y + clip->height);
+    x0 = std::max(x0, clip->x - mx), x1 = std::min(x1, clip->x + clip->width + mx);
+    y0 = std::max(y0, clip->y - my), y1 = std::min(y1, clip->y + clip->height + my);
   }
-  return x1 > 0 && y1 > 0 && x0 < static_cast<float>(outW) && y0 < static_cast<float>(outH) &&
-         x1 > x0 && y1 > y0;
+  return x1 > -mx && y1 > -my && x0 < outW + mx && y0 < outH + my && x1 > x0 && y1 > y0;
 }
 
 // SDL's software renderer scales a copy that reaches past the target into a scratch surface of
@@ -224,17 +227,33 @@ bool SdlRenderer::CutToTarget(SDL_Rect& src, SDL_FRect& dst) const {
   return cut(src.x, src.w, dst.x, dst.w, x0, x1) && cut(src.y, src.h, dst.y, dst.h, y0, y1);
 }
 
+float SdlRenderer::DrawScale(const std::string& picture, const Quad& q, Rect uv) {
+  Vec2 natural = pictures_.Size(picture);
+  if (natural.x <= 0 || natural.y <= 0 || uv.width <= 0 || uv.height <= 0) return 0;
+  float w = (q[3] - q[0]).Length(), h = (q[1] - q[0]).Length();
+  if (w <= 0 && h <= 0) return 0;
+  // The whole picture's size on screen, of which `uv` is the part shown.
+  return std::max(w / (natural.x * uv.width), h / (natural.y * uv.height));
+}
+
+// A picture far off the screen does not hold the frame back (see DrawPicture).
+bool SdlRenderer::PreparePicture(const std::string& picture, const Quad& q, Rect uv) {
+  if (outW_ <= 0 || outH_ <= 0) ReadOutputSize();  // before the first frame
+  const float scale = DrawScale(picture, q, uv);
+  return scale <= 0 || !OnTarget(q, nullptr, kNearScreens) || pictures_.Prepare(picture, scale);
+}
+
 void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
                               const Rect* clip, Rect uv) {
-  Vec2 natural = pictures_.Size(picture);
-  if (natural.x <= 0 || natural.y <= 0 || uv.width <= 0 || uv.height <= 0) return;
-  float w = (q[3] - q[0]).Length(), h = (q[1] - q[0]).Length();
-  if (w <= 0 && h <= 0) return;
-  // A single frame rasterises nothing it does not show. (The window draws pictures just off the
-  // screen too, so they are ready when a drag or a zoom brings them in.)
-  if (oneFrame_ && !OnTarget(q, clip)) return;
-  // The whole picture's size on screen, of which `uv` is the part shown.
-  float scale = std::max(w / (natural.x * uv.width), h / (natural.y * uv.height));
+  const float scale = DrawScale(picture, q, uv);
+  if (scale <= 0) return;
+  // A single frame rasterises nothing it does not show. The window draws pictures up to half a
+  // screen off it too, so they are sharp when a drag or a zoom brings them in; one further off
+  // only gets a quick small raster, to stand in while its sharp one is made when it comes near.
+  if (!OnTarget(q, clip, oneFrame_ ? 0 : kNearScreens)) {
+    if (!oneFrame_) pictures_.KeepSmall(picture, scale, frame_);
+    return;
+  }
   if (collecting_) {
     collected_.emplace_back(picture, scale);
     return;
@@ -261,15 +280,22 @@ void SdlRenderer::DrawText(const TextDraw& text, const Rect* clip) {
 void SdlRenderer::EndFrame() {
   ApplyClip(nullptr);
   if (intoScreen_) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     screenWhole_ = true;
     intoScreen_ = false;
+    ShowKept();
   }
   pictures_.Trim(frame_);
   text_.Trim(frame_);
+}
+
+bool SdlRenderer::ShowKept() {
+  if (!keepFrames_ || !screen_ || !screenWhole_) return false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+  SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+  return true;
 }
 
 Vec2 SdlRenderer::PictureSize(const std::string& picture) {

@@ -53,11 +53,14 @@ class SdlRenderer : public IRenderer {
   // Takes up the pictures the workers have finished; true when any came, so the screen is out of
   // date even if the game draws the same as before.
   bool TakeUpPictures() { return pictures_.Upload(frame_) > 0; }
+  // Shows the last frame drawn again, as it is; false when there is none kept.
+  bool ShowKept();
 
   void BeginFrame(Color clear) override;
   bool BeginFrameIn(Color clear, const Rect& area) override;
   void DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
                    const Rect* clip, Rect uv) override;
+  bool PreparePicture(const std::string& picture, const Quad& q, Rect uv) override;
   void DrawSolid(const Quad& q, Color color, const Rect* clip) override;
   void DrawText(const TextDraw& text, const Rect* clip) override;
   void EndFrame() override;
@@ -69,6 +72,8 @@ class SdlRenderer : public IRenderer {
   SDL_Renderer* sdl() const { return renderer_; }
 
  private:
+  // How many times its natural size a picture drawn over `q` is shown (0 when not at all).
+  float DrawScale(const std::string& picture, const Quad& q, Rect uv);
   // Sets the clip for the next draw; false when the clip leaves nothing to draw.
   bool ApplyClip(const Rect* clip);
   void DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]);
@@ -76,8 +81,9 @@ class SdlRenderer : public IRenderer {
   void ReadOutputSize();
   // Makes the kept frame's texture the output's size and draws into it; false when it cannot.
   bool DrawIntoScreen();
-  // Some of the quad lies on the target, inside the clip.
-  bool OnTarget(const Quad& q, const Rect* clip) const;
+  // Some of the quad lies on the target, inside the clip, both grown by `margin` of the
+  // target's size on each side.
+  bool OnTarget(const Quad& q, const Rect* clip, float margin) const;
   // Cuts an upright copy to the part inside the target and the clip; false when none is.
   bool CutToTarget(SDL_Rect& src, SDL_FRect& dst) const;
 

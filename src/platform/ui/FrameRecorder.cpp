@@ -122,6 +122,13 @@ void FrameRecorder::Draw(const Command& c, const Rect* area) {
   }
 }
 
+bool FrameRecorder::PrepareTarget() {
+  bool ready = true;
+  for (const Command& c : current_.commands)
+    if (c.kind == Kind::Picture && !target_.PreparePicture(c.picture, c.quad, c.uv)) ready = false;
+  return ready;
+}
+
 void FrameRecorder::Replay() {
   target_.BeginFrame(current_.clear);
   for (const Command& c : current_.commands) Draw(c, nullptr);

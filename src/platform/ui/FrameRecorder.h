@@ -27,6 +27,9 @@ class FrameRecorder : public IRenderer {
   // the same order, each within a small part of a pixel and of a colour step of where it was. A
   // slow drift is compared with what is on the screen, so it is drawn once it shows.
   bool LooksAsShown() const;
+  // Asks the target for every picture of the recorded frame ahead of drawing it (all of them,
+  // so they are made side by side); false while any is not ready to be drawn.
+  bool PrepareTarget();
   // Draws the recorded frame into the target renderer; it is then the one on the screen.
   void Replay();
   // Like Replay, but when only pictures and plain quads changed, redraws just the area they

@@ -50,6 +50,14 @@ class IRenderer {
   // Draws a picture stretched over the quad. `uv` selects part of it (fills, atlas frames).
   virtual void DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
                            const Rect* clip, Rect uv) = 0;
+  // Before a frame is drawn, for each picture it draws: a renderer that makes pictures ahead
+  // starts on this one. False while it has nothing yet to draw it with.
+  virtual bool PreparePicture(const std::string& picture, const Quad& q, Rect uv) {
+    (void)picture;
+    (void)q;
+    (void)uv;
+    return true;
+  }
   virtual void DrawSolid(const Quad& q, Color color, const Rect* clip) = 0;
   virtual void DrawText(const TextDraw& text, const Rect* clip) = 0;
   virtual void EndFrame() = 0;

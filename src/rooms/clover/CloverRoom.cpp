@@ -406,7 +406,9 @@ nw::Co Obj_Clover_PC_Desktop::FirstReading(int index) {
   Block(true);
   co_await nw::Wait(kFirstReadingWait);
   Block(false);
-  Say(kDiaryFirstWords[index].Lines());
+  // Over the page's title, not its text: the remark is about what the player is reading.
+  NW_CO_NEED(Game_Event::instance);
+  Game_Event::instance->SendWordAtTop(kDiaryFirstWords[index].Lines());
 }
 
 // --- Obj_Clover_PC_Chair ------------------------------------------------------------------------

@@ -29,6 +29,7 @@ namespace {
 
 const RoomRemark kFoam{"dia", "Foam"};
 const RoomRemark kSomethingSunk{"dia", "SomethingSunk"};
+const RoomRemark kEmptyFrame{"dia", "EmptyFrame"};
 
 }  // namespace
 
@@ -245,7 +246,12 @@ void Obj_Dia_Panel::Start() {
 }
 
 void Obj_Dia_Panel::Action_SetPanel() {
-  if (Game_BagItem::sssSelectItem != "Furo_block" || tapobj::StoryFlag("SetPanel")) return;
+  if (tapobj::StoryFlag("SetPanel")) return;
+  // The outline on the glass is no puzzle of its own: the boy says it waits for something.
+  if (Game_BagItem::sssSelectItem != "Furo_block") {
+    gimmick::Say(kEmptyFrame.Lines());
+    return;
+  }
   Block(true);
   if (oPnanel) {
     nw::Transform& t = oPnanel->transform();

@@ -25,6 +25,7 @@ using gimmick::GraphicOf;
 namespace {
 
 const RoomRemark kUnlocked{"leaf", "Unlocked"};
+const RoomRemark kTooDark{"leaf", "BoxInTheDark"};
 
 }  // namespace
 
@@ -126,12 +127,19 @@ void Obj_Reaf_Box::Start() {
 }
 
 void Obj_Reaf_Box::OnDisable() {
+  saidTooDark_ = false;
   Map_Leaf::Reload(world());
 }
 
 void Obj_Reaf_Box::Turn(int& wheel) {
   tapobj::PlaySE(ac_Switch);
   wheel = NextLeafMark(wheel);
+  // In the dark the wheels turn but count for nothing; the boy says why at the first turn of
+  // each look at the box, so a right answer set in the dark does not pass for a wrong one.
+  if (!tapobj::StoryFlag("DanroFire") && !saidTooDark_) {
+    saidTooDark_ = true;
+    gimmick::Say(kTooDark.Lines());
+  }
   Check();
 }
 

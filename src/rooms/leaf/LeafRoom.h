@@ -84,6 +84,7 @@ class Obj_Reaf_Box : public nw::Component {
   void Turn(int& wheel);
   void Check();
   nw::Co Open();
+  bool saidTooDark_ = false;  // the dark remark, once each time the box is looked at
 };
 
 // One wheel's picture: each tap shows the next of the ten symbols ("leaf_mark_<v>_" in the

@@ -138,18 +138,18 @@ nw::Co Sun_Dog_Eat::Scene() {
   SetShown(oDogFoodMap, true);
   Play("inu_Wait");
   Fade(1);
-  co_await nw::Wait(2);
+  co_await nw::Wait(1);
   const std::vector<float> meals = Meals();
   for (size_t i = 0; i < meals.size(); ++i) {
     Play("inu_Eat");
     co_await nw::Wait(meals[i]);
     if (i + 1 == meals.size()) break;
     Play("inu_Wait");
-    co_await nw::Wait(2);
+    co_await nw::Wait(1);
   }
   SetShown(oDogFoodMap, false);
   Play("inu_Wait");
-  co_await nw::Wait(3);
+  co_await nw::Wait(1);
   Fade(0);
   if (Area_Character) {
     if (auto* vizuda = Area_Character->GetComponent<Animation_Vizuda>())
@@ -158,6 +158,6 @@ nw::Co Sun_Dog_Eat::Scene() {
       tensuke->AniControl(act::kFadeIn);
   }
   SaveStory(DoneFlag());
-  co_await nw::Wait(2);
+  co_await nw::Wait(0.5f);
   gameObject().SetActive(false);
 }

@@ -47,8 +47,9 @@ class Sun_Dog_Eat : public nw::Component {
   void OnDisable() override;
 
  protected:
-  // Eating (seconds of "inu_Eat") and the waits between, after the first 2 s of "inu_Wait".
-  virtual std::vector<float> Meals() const { return {3, 3}; }
+  // Eating (seconds of "inu_Eat"), with 1 s of "inu_Wait" before, between and after. Input waits
+  // for the whole scene, so it stays short: a player who closed the case taps again soon.
+  virtual std::vector<float> Meals() const { return {2, 2}; }
   virtual names::Story DoneFlag() const { return "FoodEat"; }
 
  private:
@@ -62,6 +63,6 @@ class Sun_Dog_Eat_Milk : public Sun_Dog_Eat {
   NW_COMPONENT_BODY(Sun_Dog_Eat_Milk)
 
  protected:
-  std::vector<float> Meals() const override { return {4}; }
+  std::vector<float> Meals() const override { return {3}; }
   names::Story DoneFlag() const override { return "MilkEat"; }
 };

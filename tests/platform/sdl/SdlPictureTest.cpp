@@ -453,6 +453,74 @@ TEST_F(SdlPictureTest, TheWindowRasterisesSharpSizesInTheBackground) {
   EXPECT_EQ(canvas.stats().rasterised, 3);
 }
 
+// In the window, the pictures a frame shows for the first time are asked for before it is drawn:
+// each gets a quick small raster on the workers, ahead of their other work, so the frame can wait
+// for them instead of rasterising on the spot. A picture with a texture, a PNG (read at once) and
+// a missing picture are ready straight away.
+TEST_F(SdlPictureTest, AFrameAsksTheWorkersForItsNewPicturesAhead) {
+  SoftCanvas canvas(300, 200, content());
+  nw::SdlRenderer& renderer = canvas.renderer();
+  renderer.RasteriseInBackground();
+  nw::PictureCache& cache = renderer.pictures();
+  auto ready = [&](const char* name) {
+    return renderer.PreparePicture(name, Box(0, 0, 280, 140), {0, 0, 1, 1});
+  };
+  nw::LogCapture log;
+  EXPECT_FALSE(ready("halves"));
+  EXPECT_FALSE(ready("halves")) << "still on the workers";
+  EXPECT_TRUE(ready("dot"));
+  EXPECT_TRUE(ready("no/such"));
+  cache.Settle(0);
+  EXPECT_EQ(canvas.stats().rasterised, 2) << "the PNG, and the quick raster asked for once";
+  EXPECT_TRUE(ready("halves"));
+  EXPECT_EQ(DrawHalves(canvas, 280), 2) << "drawn with the quick raster, nothing made here";
+  ExpectColour(canvas.Pixel(20, 20), 255, 0, 0, "the quick raster drawn");
+  ExpectColour(canvas.Pixel(260, 20), 0, 0, 255, "the quick raster drawn");
+
+  // A frame that could not wait makes the quick raster on the spot: the one the workers bring
+  // later is not kept a second time.
+  SoftCanvas other(300, 200, content());
+  other.renderer().RasteriseInBackground();
+  EXPECT_FALSE(other.renderer().PreparePicture("halves", Box(0, 0, 280, 140), {0, 0, 1, 1}));
+  EXPECT_EQ(DrawHalves(other, 280), 1) << "made on the spot";
+  const size_t quickBytes = other.renderer().pictures().TextureBytes();
+  other.renderer().pictures().Settle(0);
+  EXPECT_EQ(other.stats().rasterised, 2) << "the sharp one came, the second quick one did not";
+  EXPECT_EQ(other.renderer().pictures().TextureBytes(), quickBytes + 288 * 144 * 4);
+}
+
+// The window keeps a picture far off the screen (more than half a screen) as a quick small raster
+// only: made on the workers, it stands in at once when the picture comes on, and a sharp raster
+// made while it was on ages out once it has gone far again.
+TEST_F(SdlPictureTest, APictureFarOffTheScreenKeepsOnlyASmallRaster) {
+  SoftCanvas canvas(300, 200, content());
+  nw::SdlRenderer& renderer = canvas.renderer();
+  renderer.RasteriseInBackground();
+  nw::PictureCache& cache = renderer.pictures();
+  auto frames = [&](float y, int count) {
+    for (int i = 0; i < count; ++i) {
+      renderer.BeginFrame(nw::Color::Black());
+      renderer.DrawPicture("halves", Box(0, y, 280, 140), nw::Color::White(), false, nullptr,
+                           {0, 0, 1, 1});
+      renderer.EndFrame();
+      cache.Settle(0);
+    }
+  };
+  const size_t quick = 128 * 64 * 4, sharp = 288 * 144 * 4;
+  frames(1000, 5);
+  EXPECT_EQ(canvas.stats().rasterised, 1) << "only the quick raster, once";
+  EXPECT_EQ(cache.TextureBytes(), quick);
+  ExpectColour(canvas.Pixel(20, 20), 0, 0, 0, "nothing drawn");
+  frames(0, 1);
+  ExpectColour(canvas.Pixel(20, 20), 255, 0, 0, "the quick raster stands in");
+  frames(0, 5);
+  EXPECT_EQ(canvas.stats().rasterised, 2) << "the sharp one, made once the size settled";
+  EXPECT_EQ(cache.TextureBytes(), quick + sharp);
+  frames(1000, 700);
+  EXPECT_EQ(cache.TextureBytes(), quick) << "the sharp one went, the quick one stays";
+  EXPECT_EQ(canvas.stats().rasterised, 2);
+}
+
 // Textures are kept within the budget: the least recently drawn go first, never one drawn in
 // the frame being drawn.
 TEST_F(SdlPictureTest, TexturesStayWithinTheBudget) {
@@ -493,7 +561,7 @@ TEST_F(SdlPictureTest, TexturesStayWithinTheBudget) {
 TEST_F(SdlPictureTest, TheBudgetFollowsTheScreen) {
   SoftCanvas canvas(300, 200, content());
   nw::PictureCache& cache = canvas.renderer().pictures();
-  const size_t kDefault = 64u << 20;
+  const size_t kDefault = 48u << 20;
   struct Case {
     int w, h;
     size_t budget;
@@ -501,8 +569,8 @@ TEST_F(SdlPictureTest, TheBudgetFollowsTheScreen) {
       {0, 0, kDefault},
       {-5, 100, kDefault},
       {300, 200, kDefault},
-      {1170, 2532, size_t{32} * 1170 * 2532 * 4},
-      {828, 1792, size_t{32} * 828 * 1792 * 4},
+      {1170, 2532, size_t{24} * 1170 * 2532 * 4},
+      {828, 1792, size_t{24} * 828 * 1792 * 4},
   };
   for (const Case& c : cases) {
     cache.FitBudgetToScreen(c.w, c.h);

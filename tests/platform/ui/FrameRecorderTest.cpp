@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,43 @@ TEST(FrameRecorder, AFrameWhereOnlyPicturesChangedRedrawsTheirArea) {
     // What was redrawn is what is on the screen now.
     Draw(recorder, c.next);
     EXPECT_TRUE(recorder.LooksAsShown()) << c.label;
+  }
+}
+
+// A renderer that makes pictures ahead: some are not ready yet.
+class PreparingRenderer : public LineRenderer {
+ public:
+  bool PreparePicture(const std::string& p, const nw::Quad&, nw::Rect) override {
+    lines.push_back("prepare " + p);
+    return ready.count(p) > 0;
+  }
+  std::set<std::string> ready;
+};
+
+// Every picture of the recorded frame is asked for before any is drawn, the ready ones too, so
+// that all of them are made side by side; the frame is ready only when all of them are. Nothing
+// is drawn by asking.
+TEST(FrameRecorder, AsksForEveryPictureOfTheFrameAheadOfDrawingIt) {
+  struct Case {
+    const char* label;
+    std::set<std::string> ready;
+    bool frameReady;
+  } cases[] = {
+      {"none ready", {}, false},
+      {"one of two ready", {"sky"}, false},
+      {"both ready", {"room", "sky"}, true},
+  };
+  for (const Case& c : cases) {
+    PreparingRenderer target;
+    target.ready = c.ready;
+    nw::FrameRecorder recorder(target);
+    recorder.BeginFrame(nw::Color::Black());
+    recorder.DrawPicture("room", At(0), nw::Color::White(), false, nullptr, {0, 0, 1, 1});
+    recorder.DrawSolid(At(3), nw::Color::White(), nullptr);
+    recorder.DrawPicture("sky", At(1), nw::Color::White(), false, nullptr, {0, 0, 1, 1});
+    recorder.EndFrame();
+    EXPECT_EQ(recorder.PrepareTarget(), c.frameReady) << c.label;
+    EXPECT_EQ(target.lines, (std::vector<std::string>{"prepare room", "prepare sky"})) << c.label;
   }
 }
 

@@ -3,6 +3,7 @@
 // worked through taps on its close-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/M_Static.h"
 #include "core/Names.h"
 #include "game/GameSceneSupport.h"
+#include "game/Game_Event.h"
 #include "game/Game_Pop_Look.h"
 #include "game/PopContents.h"
 #include "platform/Driver.h"
@@ -269,7 +271,20 @@ TEST_F(CloverRoomTest, TheNotificationBouncesWhileAnEntryWaitsAndStopsOnceItIsRe
   d().Advance(0.6);
   ASSERT_TRUE(d().Tap(kDesktop + "/DiaryB"));
   d().Advance(1.6);
+  // The remark stands above the page it is about, not over its text.
+  auto edge = [&](const std::string& path, bool top) {
+    float y = top ? -1e9f : 1e9f;
+    for (const nw::Vec3& c : d().Find(path)->transform().GetWorldCorners())
+      y = top ? std::max(y, c.y) : std::min(y, c.y);
+    return y;
+  };
+  EXPECT_GE(edge("Word/Word/Bubble", false), edge("Pop/Pop_diary/Scroll", true));
   EXPECT_EQ(Read(), std::vector<std::string>{"新しく日記が増えてる？"});
+  // The next remark, in the room, stands in its own place again.
+  Game_Event::instance->SendWord({"x"});
+  d().Advance(0.5);
+  EXPECT_LT(edge("Word/Word/Bubble", true), edge("Pop/Pop_diary/Scroll", true));
+  Read();
   d().Advance(0.5);
   ASSERT_TRUE(d().Tap("Pop/Pop_diary/Close"));
   d().Advance(0.5);

@@ -10,6 +10,7 @@
 
 #include "core/M_Static.h"
 #include "game/Game_Event.h"
+#include "game/RoomTexts.h"
 #include "platform/Driver.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UI.h"
@@ -22,6 +23,7 @@ const std::string kDia = "Asset/HomeView/gr_Dia/";
 const std::string kRoom = kDia + "btn_RoomZoom/";
 const std::string kTap = "Pop_Look/Pop_Look/Dia_Tap/";
 const std::string kPlate = "Pop_Look/Pop_Look/Dia_Plate/";
+const RoomRemark kEmptyFrame{"dia", "EmptyFrame"};
 
 class DiaRoom : public nwtest::RoomTest {
  protected:
@@ -170,15 +172,21 @@ TEST_F(DiaRoom, BathtubGivesThePanelOnceTheFoamIsGone) {
   EXPECT_FALSE(GetItemPopupOpen());
 }
 
-// The panel set in the frame: it drops into place with its knock, "SetPanel" is saved with the
-// panel leaving the bag, and the room shows it behind the glass.
+// The panel set in the frame (the empty frame tapped with anything else says so): it drops into
+// place with its knock, "SetPanel" is saved with the panel leaving the bag, and the room shows it
+// behind the glass.
 TEST_F(DiaRoom, PanelIsSetBehindTheWindowGlass) {
   StartInDia({"GetBulb", "BulbUnLock", "BubbleUnLock", "GetPanel"}, {"Key_Sun", "Furo_block"});
   EXPECT_FALSE(d().IsActive(kDia + "Objects/Panel"));
   ZoomInto("Dia", "btn_ObjZoom_C");
   TapOn(kRoom + "btn_ObjZoom_C/Plate");
-  TapOn(kPlate + "btn_Panel");
-  EXPECT_FALSE(Story("SetPanel")) << "nothing selected";
+  // Without the panel the frame only says what it waits for.
+  for (const std::string item : {"", "Key_Sun"}) {
+    if (!item.empty()) Select(item);
+    TapOn(kPlate + "btn_Panel");
+    EXPECT_FALSE(Story("SetPanel")) << "selected: " << item;
+    EXPECT_EQ(Words(), kEmptyFrame.Lines()) << "selected: " << item;
+  }
   Select("Furo_block");
   ASSERT_TRUE(d().Tap(kPlate + "btn_Panel"));
   d().Step();

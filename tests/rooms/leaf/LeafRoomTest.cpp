@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Game_Event.h"
+#include "game/RoomTexts.h"
 #include "platform/Driver.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Input.h"
@@ -20,6 +21,7 @@ const std::string kLeaf = "Asset/HomeView/gr_Leaf/";
 const std::string kRoom = kLeaf + "btn_RoomZoom/";
 const std::string kBox = "Pop_Look/Pop_Look/Leaf_Box/";
 const std::string kColor = "Pop_Look/Pop_Look/Leaf_Color/";
+const RoomRemark kTooDark{"leaf", "BoxInTheDark"};
 
 std::vector<std::string> With(std::vector<std::string> flags,
                               const std::vector<std::string>& more) {
@@ -149,12 +151,16 @@ TEST_F(LeafRoom, FireplaceLightsOnlyWithTheMatchAndLightsTheRoom) {
 }
 
 // The wheels show their symbol in step with their value; set to the answer in the dark they do
-// nothing, and once the fire is lit one turn away and back opens the box.
+// nothing (the boy says at the first turn that it is too dark, once a look), and once the fire
+// is lit one turn away and back opens the box.
 TEST_F(LeafRoom, WheelsOpenTheBoxOnlyOnceTheFireIsLit) {
   StartInLeaf({"GetKnob", "KnobUnLock", "GetMatch"}, {"Match"});
   OpenBox();
   EXPECT_EQ(Mark('A'), "leaf/leaf_mark_0_");
-  Turn('A', 2);
+  Turn('A', 1);
+  EXPECT_EQ(Words(), kTooDark.Lines()) << "the first turn in the dark says why nothing happens";
+  EXPECT_EQ(Mark('A'), "leaf/leaf_mark_1_") << "the wheel turned all the same";
+  Turn('A', 1);
   Turn('B', 7);
   Turn('C', 8);
   EXPECT_EQ(Mark('A'), "leaf/leaf_mark_2_");
@@ -162,8 +168,21 @@ TEST_F(LeafRoom, WheelsOpenTheBoxOnlyOnceTheFireIsLit) {
   EXPECT_EQ(Mark('C'), "leaf/leaf_mark_8_");
   d().Advance(2);
   EXPECT_FALSE(Story("LeafBoxUnLock"));
+  EXPECT_FALSE(d().IsActive("Word/Word")) << "said once, not at every turn";
   EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x,
                   -50);  // closed, as Leaf_Box lays it out
+
+  // Looked at again in the dark (the wheels start over), the first turn says it again.
+  CloseLook();
+  TapOn(kRoom + "btn_ObjZoom_C/Box");
+  Turn('A', 1);
+  EXPECT_EQ(Words(), kTooDark.Lines());
+  Turn('A', 1);
+  Turn('B', 7);
+  Turn('C', 8);
+  ASSERT_EQ(Mark('A') + Mark('B') + Mark('C'),
+            "leaf/leaf_mark_2_leaf/leaf_mark_7_leaf/leaf_mark_8_");
+  EXPECT_FALSE(Story("LeafBoxUnLock"));
 
   // Lit meanwhile (as from the fireplace): the same values still do nothing until turned again.
   data().Save_Story_UnLock("DanroFire");
@@ -187,9 +206,12 @@ TEST_F(LeafRoom, WheelsOpenTheBoxOnlyOnceTheFireIsLit) {
   CloseLook();
   EXPECT_TRUE(d().IsActive(kLeaf + "Objects/BoxOpen")) << "the room shows the box open at once";
 
-  // Seen again, the lid stays aside.
+  // Seen again, the lid stays aside; in the light a turn says nothing.
   TapOn(kRoom + "btn_ObjZoom_C/Box");
   EXPECT_FLOAT_EQ(d().Find(kBox + "Lid")->transform().localPosition().x, 80);
+  Turn('A', 1);
+  d().Advance(0.5);
+  EXPECT_FALSE(d().IsActive("Word/Word")) << "no remark once the room is lit";
 }
 
 // The plate under the wheels lists the symbols in the order a tap turns a wheel through them,

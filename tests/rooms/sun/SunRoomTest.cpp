@@ -810,13 +810,15 @@ TEST_F(SunRoomTest, DogFoodBringsOutTheCardKeyAndTheDogsEatOnce) {
   EXPECT_TRUE(Shown("Event/BlackPanel"));
   EXPECT_EQ(M_Static::NowZoom, "Room");
   EXPECT_TRUE(Shown(kRoom + "/btn_ObjZoom_E/Dog_Key")) << "the key waits on the case";
-  // Wait, eat, wait, eat, wait: 13 s, then the flag; 2 s on, the scene is over.
-  d().Advance(11.5);
+  // Wait, eat, wait, eat, wait: 7 s, then the flag; half a second on, the scene is over and the
+  // taps come back (a longer block reads as a frozen game).
+  d().Advance(6.5);
   EXPECT_FALSE(Story("FoodEat"));
   EXPECT_FALSE(Shown(kObjects + "/DogFood"));
-  EXPECT_TRUE(d().RunUntil([&] { return Story("FoodEat"); }, 1.5));
+  EXPECT_TRUE(Shown("Event/BlackPanel"));
+  EXPECT_TRUE(d().RunUntil([&] { return Story("FoodEat"); }, 1));
   EXPECT_TRUE(Shown(scene));
-  EXPECT_TRUE(d().RunUntil([&] { return !Shown(scene); }, 2.2));
+  EXPECT_TRUE(d().RunUntil([&] { return !Shown(scene); }, 0.7));
   EXPECT_FALSE(Shown("Event/BlackPanel"));
 
   // Opened and closed again: the key is still there, and the dogs do not eat twice.
@@ -851,12 +853,14 @@ TEST_F(SunRoomTest, MilkIsPouredAndTheBottleComesBackEmpty) {
   const std::string scene = kObjects + "/Sun_Dog_Eat_Milk";
   EXPECT_TRUE(Shown(scene));
   EXPECT_FALSE(Shown(kObjects + "/Sun_Dog_Eat"));
-  // Wait, drink, wait: 9 s, then the flag; 2 s on, the scene is over.
-  d().Advance(8);
+  // Wait, drink, wait: 5 s, then the flag; half a second on, the scene is over and the bag
+  // and the back button answer again.
+  EXPECT_TRUE(Shown("Event/BlackPanel"));
+  d().Advance(4.5);
   EXPECT_FALSE(Story("MilkEat"));
-  EXPECT_TRUE(d().RunUntil([&] { return Story("MilkEat"); }, 1.5));
+  EXPECT_TRUE(d().RunUntil([&] { return Story("MilkEat"); }, 1));
   EXPECT_FALSE(Story("FoodEat"));
-  EXPECT_TRUE(d().RunUntil([&] { return !Shown(scene); }, 2.2));
+  EXPECT_TRUE(d().RunUntil([&] { return !Shown(scene); }, 0.7));
   EXPECT_FALSE(Shown("Event/BlackPanel"));
 }
 
