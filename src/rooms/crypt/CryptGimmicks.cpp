@@ -148,9 +148,17 @@ void Obj_Crypt_Light::Reflect(nw::Reflector& r) {
   r.Field("oBlue", oBlue);
   r.Field("oRed", oRed);
   r.Field("oYellow", oYellow);
+  r.Field("oSteps", oSteps);
   r.Field("iLightA", iLightA);
   r.Field("iLightB", iLightB);
   r.Field("iLightC", iLightC);
+}
+
+const RoomRemark Obj_Crypt_Light::kLooked{"crypt", "LightLooked"};
+
+// A light tapped says what it does, so the tap is never lost.
+void Obj_Crypt_Light::Awake() {
+  tapobj::OnOwnClick(*this, [] { gimmick::Say(kLooked.Lines()); });
 }
 
 int& Obj_Crypt_Light::Position() {
@@ -169,8 +177,12 @@ Obj_Crypt_Light::Step Obj_Crypt_Light::Next() const {
 
 void Obj_Crypt_Light::Switch(bool on) {
   for (const auto* go : {&oBlue, &oRed, &oYellow, &oStart}) Show(*go, false);
+  if (oSteps)
+    for (const auto& pip : oSteps->children()) pip->SetActive(false);
   if (!on) return;
   const Step step = Next();
+  if (oSteps && static_cast<size_t>(Position()) < oSteps->children().size())
+    oSteps->children()[static_cast<size_t>(Position())]->SetActive(true);
   Position() = static_cast<int>((static_cast<size_t>(Position()) + 1) % CycleLength());
   Show(oStart, step.start);
   Show(step.colour == kBlue ? oBlue : step.colour == kRed ? oRed : oYellow, true);

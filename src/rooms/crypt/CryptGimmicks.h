@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "game/RoomTexts.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Reflect.h"
 #include "platform/time/Coroutine.h"
@@ -53,7 +54,8 @@ class Obj_Crypt_Glas : public nw::Component {
 
 // One of the three lights. Each press of the switch that switches on shows the next step of the
 // light's colour cycle (cycle A, B or C by `iCode`); the circle mark shows on the cycle's first
-// step. Off, the light is dark.
+// step. Off, the light is dark. Under each light a row of pips, one per step of its own cycle,
+// marks the step it shows, so a player sees that every light keeps a cycle of its own.
 class Obj_Crypt_Light : public nw::Component {
   NW_COMPONENT_BODY(Obj_Crypt_Light)
 
@@ -66,9 +68,13 @@ class Obj_Crypt_Light : public nw::Component {
 
   int iCode = 0;  // 0 cycle A, 1 cycle B, anything else cycle C
   nw::Ref<nw::GameObject> oStart, oBlue, oRed, oYellow;
+  nw::Ref<nw::GameObject> oSteps;  // its children, in order: the mark of each step lit
   int iLightA = 0, iLightB = 0, iLightC = 0;
 
+  static const RoomRemark kLooked;
+
   void Reflect(nw::Reflector& r) override;
+  void Awake() override;
   // The switch pressed: dark, and when it switched on, the next step shown.
   void Switch(bool on);
   // The step the next switching-on shows, and its cycle's length.

@@ -78,6 +78,19 @@ class CryptGimmicks : public nwtest::CryptTest {
     out.pop_back();
     return out;
   }
+  // Which pip under each light is lit ('-' for none, more than one lit shows as '!').
+  std::string Pips() {
+    std::string out;
+    for (const char* l : {"Light_A", "Light_B", "Light_C"}) {
+      const nw::GameObject* steps = d().Find(kGlas + l + "/Steps");
+      char c = '-';
+      for (size_t i = 0; i < steps->children().size(); ++i)
+        if (steps->children()[i]->activeInHierarchy())
+          c = c == '-' ? static_cast<char>('0' + i) : '!';
+      out += c;
+    }
+    return out;
+  }
   std::string Digits() {
     std::string out;
     for (const char* w : {"btn_A", "btn_B", "btn_C"}) out += d().TextOf(kBox + w + "/Text");
@@ -151,6 +164,7 @@ TEST_F(CryptGimmicks, TheGlassKeepsTheSwitchUntilTheCaseIsOpen) {
 
 // Each on-press moves every light one step on its cycle; the off-presses between go dark. The
 // middle light's cycle is five steps long: its circle shows on the first and the sixth on-press.
+// The pips under each light count that light's own steps (3, 5 and 4) and light the one shown.
 TEST_F(CryptGimmicks, TheLightsStepThroughTheirColourCycles) {
   StartInside({"MilkUnLock", "CaseUnLock"});
   Open("btn_ObjZoom_C", "Lights");
@@ -162,12 +176,29 @@ TEST_F(CryptGimmicks, TheLightsStepThroughTheirColourCycles) {
     SCOPED_TRACE(i + 1);
     TapOn(kGlas + "Switch", 0.1);
     EXPECT_EQ(Lights(), onPresses[i]);
+    const std::string pips = {static_cast<char>('0' + i % 3), static_cast<char>('0' + i % 5),
+                              static_cast<char>('0' + i % 4)};
+    EXPECT_EQ(Pips(), pips);
     EXPECT_TRUE(Shown(kGlas + "Switch/On"));
     TapOn(kGlas + "Switch", 0.1);
     EXPECT_EQ(Lights(), "- - -");
+    EXPECT_EQ(Pips(), "---");
     EXPECT_TRUE(Shown(kGlas + "Switch/Off"));
   }
   EXPECT_EQ(Played("se_switch"), 2 * static_cast<int>(onPresses.size()));
+}
+
+// A light tapped is not a dead tap: the boy says what the lights do, and the light stays as it was.
+TEST_F(CryptGimmicks, ATappedLightSaysHowTheLightsWork) {
+  StartInside({"MilkUnLock", "CaseUnLock"});
+  Open("btn_ObjZoom_C", "Lights");
+  TapOn(kGlas + "Switch", 0.1);
+  for (const char* l : {"Light_A", "Light_B", "Light_C"}) {
+    SCOPED_TRACE(l);
+    TapOn(kGlas + l, 0.1);
+    EXPECT_EQ(Words(), Obj_Crypt_Light::kLooked.Lines());
+    EXPECT_EQ(Lights(), "B R* Y*");
+  }
 }
 
 // Only the unfolded paper is laid on the picture: it leaves the bag, shows on the picture at
