@@ -12,6 +12,16 @@
 
 NW_REGISTER_COMPONENT(Game_Event)
 
+namespace {
+
+// The scene's one word bubble, or null in a scene without it.
+PopWord* WordBubble(nw::World& world) {
+  nw::GameObject* go = world.Find("Word");
+  return go ? go->GetComponent<PopWord>() : nullptr;
+}
+
+}  // namespace
+
 Game_Event::~Game_Event() {
   if (instance == this) instance = nullptr;
 }
@@ -51,14 +61,11 @@ bool Game_Event::BagEmptyCheck(bool iword) {
 }
 
 void Game_Event::SendWord(std::vector<std::string> strlist) {
-  nw::GameObject* go = world().Find("Word");
-  if (auto* word = go ? go->GetComponent<PopWord>() : nullptr)
-    word->SetTextView(std::move(strlist));
+  if (PopWord* word = WordBubble(world())) word->SetTextView(std::move(strlist));
 }
 
 void Game_Event::SendWordAtTop(std::vector<std::string> strlist) {
-  nw::GameObject* go = world().Find("Word");
-  if (auto* word = go ? go->GetComponent<PopWord>() : nullptr)
+  if (PopWord* word = WordBubble(world()))
     word->SetTextView(std::move(strlist), PopWord::Place::Top);
 }
 
