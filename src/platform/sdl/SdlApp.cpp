@@ -442,7 +442,7 @@ struct ScreenCapture::Canvas {
     }
     renderer = std::make_unique<SdlRenderer>(sdl, contentDir, DefaultIconDir());
     renderer->SetUnitScale(static_cast<float>(w) / kCanvasWidth);
-    renderer->DrawOneFrame();
+    renderer->DrawOneFrame(surface);
     // Shots come many frames apart, so the least recently drawn pictures would be the ones the
     // next shot needs: the cache keeps what a whole screen of a room shows at twice the points.
     renderer->pictures().SetTextureBudget(kCaptureBudget);
