@@ -84,9 +84,11 @@ class SdlRenderer : public IRenderer {
   void DrawQuad(SDL_Texture* texture, const std::string* picture, const Quad& q, Color tint,
                 const float (*uv)[2]);
   // A capture's upright copy at another size than its texture part, blended from a kept scaled
-  // copy; false when SDL must draw it itself (it would clip it, or no copy can be made).
+  // copy; false when SDL must draw it itself.
   bool DrawScaledCopy(const std::string& picture, SDL_Texture* texture, const SDL_Rect& src,
                       const SDL_FRect& dst, SDL_Color tint);
+  // A capture's upright plain quad, filled straight into the surface.
+  void FillSolid(const SDL_FRect& dst, SDL_Color color);
   // Once a frame: the output's size in pixels.
   void ReadOutputSize();
   // Makes the kept frame's texture the output's size and draws into it; false when it cannot.
