@@ -49,8 +49,18 @@ class SdlRenderer : public IRenderer {
     collecting_ = false;
     pictures_.RasteriseAhead(collected_, frame_);
   }
+  // Or, with workers (RasteriseInBackground), the pictures collected go to them, and the frame
+  // is drawn later, after WaitForPictures with what this returns.
+  std::vector<std::pair<std::string, float>> AskForCollected() {
+    collecting_ = false;
+    pictures_.AskAhead(collected_);
+    return std::move(collected_);
+  }
+  void WaitForPictures(const std::vector<std::pair<std::string, float>>& wanted) {
+    pictures_.WaitFor(wanted, frame_);
+  }
   // For the window: sharp pictures are rasterised on worker threads (see PictureCache).
-  void RasteriseInBackground() { pictures_.SetBackground(true); }
+  void RasteriseInBackground(int threads = 2) { pictures_.SetBackground(true, threads); }
   // For the window: frames are drawn into a texture that stays and shown from there, so that a
   // frame may redraw only what changed (BeginFrameIn). With `firstStraight` the first frame is
   // drawn straight onto the screen, which is quicker to show: making the texture and drawing it
