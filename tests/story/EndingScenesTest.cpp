@@ -354,10 +354,13 @@ TEST_F(EndingScenesTest, EndSceneZoomedATapAnywhereShowsThePicture) {
     d().TapAt(c.px);  // still zooming
     d().Advance(0.1);
     EXPECT_FALSE(Active("Canvas/EndPicture"));
+    EXPECT_TRUE(Active("Canvas/Cue"));
     d().Advance(0.3);
     d().TapAt(c.px);
     d().Advance(0.1);
     EXPECT_TRUE(Active("Canvas/EndPicture"));
+    // The picture's veil lets what lies under it through: the cue must not show behind it.
+    EXPECT_FALSE(Active("Canvas/Cue"));
     EXPECT_TRUE(Once("GameClear"));
   }
 }
@@ -386,6 +389,7 @@ TEST_F(EndingScenesTest, EndSceneFadesInZoomsIntoTheRoomAndThePictureRecordsTheC
 
   ASSERT_TRUE(d().Tap(ending::kPictureButton));
   EXPECT_TRUE(Active("Canvas/EndPicture"));
+  EXPECT_FALSE(Active("Canvas/Cue"));
   EXPECT_TRUE(Once("GameClear"));  // at once
   EXPECT_FALSE(Story("Ending"));
   auto* title = Get<nw::Button>(ending::kTitleButton);
