@@ -7,6 +7,7 @@ NW_REGISTER_COMPONENT(Game_TapObject_ItemWord)
 
 void Game_TapObject_ItemWord::Reflect(nw::Reflector& r) {
   r.Field("WrongItem", WrongItem);
+  r.Field("WrongItemRemark", WrongItemRemark);
   r.Field("Remark", Remark);
   r.Method("Action", [this] { Action(); });
 }
@@ -16,6 +17,7 @@ void Game_TapObject_ItemWord::Awake() {
 }
 
 void Game_TapObject_ItemWord::Action() {
-  if (WrongItem.empty() || Game_BagItem::sssSelectItem != WrongItem) return;
-  tapobj::SayRemarkLater(*this, Remark, kDelay);
+  const bool wrong = !WrongItem.empty() && Game_BagItem::sssSelectItem == WrongItem;
+  const std::string& remark = wrong ? WrongItemRemark : Remark;
+  if (!remark.empty()) tapobj::SayRemarkLater(*this, remark, kDelay);
 }

@@ -76,8 +76,12 @@ int GimmickNumber(const std::string& s) {
   return n;
 }
 
-[[maybe_unused]] const bool declared = nw::DeclareNamedField(
-    "Remark", {"room remark", [](std::string_view s) { return RoomTexts::Game().Remark(s); }});
+bool DeclareRemarkField(const char* field) {
+  return nw::DeclareNamedField(
+      field, {"room remark", [](std::string_view s) { return RoomTexts::Game().Remark(s); }});
+}
+[[maybe_unused]] const bool declared =
+    DeclareRemarkField("Remark") && DeclareRemarkField("WrongItemRemark");
 
 std::vector<const RoomRemark*>& Asked() {
   static std::vector<const RoomRemark*> asked;

@@ -16,8 +16,9 @@
 // Loading checks the files: an unknown key, a gimmick number outside 1 to 21 or given twice, a
 // gimmick without its hint or walkthrough, a speech flag that is not declared, and a remark the
 // code asks for that its room's file lacks are errors with file and line. Content names a remark
-// as "room/Name" in a field called Remark (a remark on tap, Game_TapObject_Word); loading a scene
-// refuses a name its room's file lacks, at the field's line.
+// as "room/Name" in a field called Remark or WrongItemRemark (the remarks on tap,
+// Game_TapObject_Word and Game_TapObject_ItemWord); loading a scene refuses a name its room's file
+// lacks, at the field's line.
 #pragma once
 #include <array>
 #include <map>

@@ -254,10 +254,16 @@ TEST_F(HouseNavigation, ARoomTapOpensThatRoomsDoorWithItsSoundAsTheCharactersCom
     EXPECT_EQ(animator(c.room)->currentState(), "Shut");
     EXPECT_FLOAT_EQ(leafWidth(c.room), 1);
     EXPECT_EQ(Played("se_door_open"), before + 1);
-    // A tap on the door (frame, leaf and symbol) goes through it to the room.
+    // A tap on the door (frame, leaf and symbol) goes through it: to the boy's remark on the door
+    // in the room view, in a room that has one, else to the room.
     nw::Vec2 centre;
     ASSERT_TRUE(d().ScreenCenter(Find(door(c.room)), centre));
-    EXPECT_EQ(d().world().events().Raycast(centre), Find(RoomButton(c.room)));
+    nw::GameObject* remark = d().world().FindByPath(RoomButton(c.room) + "/Remark_Door");
+    nw::GameObject* hit = d().world().events().Raycast(centre);
+    if (remark)
+      EXPECT_EQ(nw::FindHandler(hit, nw::PointerHandler::Click), remark);
+    else
+      EXPECT_EQ(hit, Find(RoomButton(c.room)));
   }
 }
 

@@ -189,7 +189,8 @@ TEST_F(RoomRemarks, TheMoonDoorSaysItsLockUntilItIsOpen) {
 
 // The knob tried on the Clover computer desk's drawers: the boy says they have their handles, on
 // the desk in the room (where the close-up of the lock still opens) and on the drawer's front in
-// that close-up (where the switches still switch). Nothing, or another item, says nothing.
+// that close-up (where the switches still switch). With nothing, or another item, the desk says
+// nothing and the front that it is locked.
 TEST_F(RoomRemarks, TheKnobOnTheCloverDeskDrawersGetsTheBoysWordThatItIsNotForThem) {
   const std::string drawer = RoomButton("Clover") + "/btn_ObjZoom_A/Drawer";
   const std::string front = "Pop_Look/Pop_Look/Clover_12Lock/PanelLock/Front";
@@ -207,8 +208,10 @@ TEST_F(RoomRemarks, TheKnobOnTheCloverDeskDrawersGetsTheBoysWordThatItIsNotForTh
     EXPECT_EQ(Words(), row.remark ? RemarkOf("Clover", "KnobFitsNot") : std::vector<std::string>{});
     ASSERT_TRUE(d().IsActive("Pop_Look/Pop_Look/Clover_12Lock"))
         << "the close-up opens all the same";
+    const int clicks = Played("se_button");
     TapOn(front, 0.1);
-    EXPECT_EQ(Words(), row.remark ? RemarkOf("Clover", "KnobFitsNot") : std::vector<std::string>{});
+    EXPECT_EQ(Words(), RemarkOf("Clover", row.remark ? "KnobFitsNot" : "DrawerLocked"));
+    EXPECT_EQ(Played("se_button"), clicks + 1);
     const bool before = M_Static::PcLockBtn1;
     TapOn(switch1, 0.3);
     EXPECT_NE(M_Static::PcLockBtn1, before) << "the switch takes its tap";
