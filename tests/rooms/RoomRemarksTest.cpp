@@ -1,8 +1,8 @@
 // What is drawn in a room and does nothing still answers a tap: in the room view every clock,
-// mirror, window, room sign and way in gets the boy's remark from the room's texts, through a clear
+// mirror, window, lamp and room sign gets the boy's remark from the room's texts, through a clear
 // button at least 44 points square on a 375 x 667 screen. The buttons take no tap from what the
-// room's gimmicks and furniture take, and on the house level a tap on them still zooms into the
-// room. Also here: the drawer knob tried on the Clover room's computer desk.
+// room's gimmicks, doors and furniture take, and on the house level a tap on them still zooms into
+// the room. Also here: the drawer knob tried on the Clover room's computer desk.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -34,12 +34,12 @@ const std::vector<std::string> kAllOpen = [] {
 // The things each room draws that do nothing but get a remark: the object under the room's button
 // is "Remark_<name>" and says the remark <name> of its room's texts.
 const std::map<std::string, std::vector<std::string>> kDecorations = {
-    {"Moon", {"Window", "Emblem", "Lamp", "Door"}},
-    {"Clover", {"Clock", "Emblem", "Window", "Door"}},
-    {"Sun", {"Emblem", "Door"}},
-    {"Leaf", {"Window", "Emblem", "Door"}},
-    {"Dia", {"Emblem", "Mirror", "Door"}},
-    {"Dog", {"Emblem", "Window", "Door"}},
+    {"Moon", {"Window", "Emblem", "Lamp"}},
+    {"Clover", {"Clock", "Emblem", "Window"}},
+    {"Sun", {"Emblem"}},
+    {"Leaf", {"Window", "Emblem"}},
+    {"Dia", {"Emblem", "Mirror"}},
+    {"Dog", {"Emblem", "Window"}},
     {"Yane", {"Bulb", "Hatch"}},
 };
 
@@ -170,21 +170,6 @@ TEST_F(RoomRemarks, OnTheHouseLevelATapOnADecorationZoomsIntoItsRoom) {
     EXPECT_EQ(M_Static::NowRoom.get(), d().world().FindByPath(RoomButton(room)));
     EXPECT_FALSE(d().IsActive("Word/Word"));
   }
-}
-
-// The Moon room's door answers with its lock while it is shut; the remark comes once it is open.
-TEST_F(RoomRemarks, TheMoonDoorSaysItsLockUntilItIsOpen) {
-  const std::string door = RoomButton("Moon") + "/Remark_Door";
-  Start({"GetHintBook"});
-  ZoomInto("Moon");
-  nw::Vec2 mid;
-  ASSERT_TRUE(d().ScreenCenter(d().world().FindByPath(door), mid));
-  EXPECT_EQ(Reached(mid), d().world().FindByPath(RoomButton("Moon") + "/btn_Door"));
-
-  StartAllOpen();
-  ZoomInto("Moon");
-  TapOn(door, 0.1);
-  EXPECT_EQ(Words(), RemarkOf("Moon", "Door"));
 }
 
 // The knob tried on the Clover computer desk's drawers: the boy says they have their handles, on
