@@ -43,6 +43,11 @@ void SdlRenderer::SetViewport(const SDL_Rect& area, Color bars) {
   bars_ = bars;
 }
 
+bool SdlRenderer::ViewportIsWhole() const {
+  return !hasViewport_ ||
+         (viewport_.x == 0 && viewport_.y == 0 && viewport_.w == outW_ && viewport_.h == outH_);
+}
+
 void SdlRenderer::ReadOutputSize() {
   SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
   pictures_.SetScreenLonger(std::max(outW_, outH_));
@@ -79,7 +84,7 @@ void SdlRenderer::BeginFrame(Color clear) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  if (hasViewport_) {
+  if (hasViewport_ && !ViewportIsWhole()) {
     // Clearing ignores the viewport, so the bars are the clear and the game area is filled.
     SDL_RenderSetViewport(renderer_, nullptr);
     SetDrawColor(renderer_, bars_);
@@ -149,7 +154,14 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const std::string* picture, con
     if (!texture) {
       if (std::fabs(angle) < 1e-3 && !mirrored) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        // An opaque backdrop over the whole output is a clear, which the drivers do without a
+        // shader (the first frame of a scene is often only that).
+        if (c.a == 255 && !clipOn_ && ViewportIsWhole() && dst.x <= 0 && dst.y <= 0 &&
+            dst.x + dst.w >= static_cast<float>(outW_) &&
+            dst.y + dst.h >= static_cast<float>(outH_))
+          SDL_RenderClear(renderer_);
+        else
+          SDL_RenderFillRectF(renderer_, &dst);
         return;
       }
     } else {

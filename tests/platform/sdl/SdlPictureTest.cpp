@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/CoreTestSupport.h"
 #include "platform/content/SceneLoader.h"
@@ -276,6 +278,79 @@ TEST_F(SdlPictureTest, AFrameRedrawnInPartLooksAsTheWholeFrame) {
       EXPECT_EQ(kept.Pixels(), whole.Pixels())
           << "the picture at " << x << (firstStraight ? ", the first frame straight" : "");
     }
+  }
+}
+
+// An opaque solid over the whole output is drawn as a clear. Every other solid is drawn over
+// what is there: a see-through one, one that leaves some of the output, one under a clip, and one
+// over a game area with bars beside it.
+TEST_F(SdlPictureTest, ASolidOverTheWholeOutputCoversWhatAFillCovers) {
+  struct Case {
+    const char* name;
+    SDL_Rect area;  // of the 40x40 output; the bars are white
+    nw::Quad quad;
+    nw::Color color;
+    std::optional<nw::Rect> clip;
+    struct Expect {
+      int x, r, g, b;
+    } left, right;  // output pixels at (x, 20)
+  };
+  const nw::Color red = nw::Color::Bytes(255, 0, 0), seeThrough{1, 0, 0, 0.5f};
+  const Case cases[] = {
+      {"opaque over all",
+       {0, 0, 40, 40},
+       Box(0, 0, 40, 40),
+       red,
+       {},
+       {5, 255, 0, 0},
+       {35, 255, 0, 0}},
+      {"beyond the edges",
+       {0, 0, 40, 40},
+       Box(-5, -5, 50, 50),
+       red,
+       {},
+       {5, 255, 0, 0},
+       {35, 255, 0, 0}},
+      {"see-through",
+       {0, 0, 40, 40},
+       Box(0, 0, 40, 40),
+       seeThrough,
+       {},
+       {5, 128, 0, 128},
+       {35, 128, 128, 0}},
+      {"right half only",
+       {0, 0, 40, 40},
+       Box(20, 0, 20, 40),
+       red,
+       {},
+       {5, 0, 0, 255},
+       {35, 255, 0, 0}},
+      {"clipped to the right half",
+       {0, 0, 40, 40},
+       Box(0, 0, 40, 40),
+       red,
+       nw::Rect{20, 0, 20, 40},
+       {5, 0, 0, 255},
+       {35, 255, 0, 0}},
+      {"bars beside the game",
+       {10, 0, 20, 40},
+       Box(0, 0, 20, 40),
+       red,
+       {},
+       {5, 255, 255, 255},
+       {25, 255, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SoftCanvas canvas(40, 40, content());
+    canvas.renderer().SetViewport(c.area, nw::Color::White());
+    canvas.renderer().BeginFrame(nw::Color::Bytes(0, 255, 0));
+    // The game area's left half blue, its right half the green of the clear.
+    canvas.renderer().DrawSolid(Box(0, 0, c.area.w / 2.0f, 40), nw::Color::Bytes(0, 0, 255),
+                                nullptr);
+    canvas.renderer().DrawSolid(c.quad, c.color, c.clip ? &*c.clip : nullptr);
+    canvas.renderer().EndFrame();
+    for (const auto& e : {c.left, c.right})
+      ExpectColour(canvas.Pixel(e.x, 20), e.r, e.g, e.b, c.name + (" at x " + std::to_string(e.x)));
   }
 }
 
