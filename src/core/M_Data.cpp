@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/M_Static.h"
 #include "platform/App.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
@@ -262,6 +263,7 @@ void M_Data::Save_TimerList(const std::string& str, nw::DateTime time) {
 }
 
 void M_Data::NewGame() {
+  M_Static::NewGame();
   Step step;
   Data_Story_UnLock(Story_UnLock);
   Data_Speak_UnLock(Speak_UnLock);

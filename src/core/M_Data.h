@@ -122,8 +122,9 @@ class M_Data : public nw::Component {
   // Also logs "Data_TimerList::" and the map as stored.
   void Save_TimerList(const std::string& str, nw::DateTime time);
 
-  // Resets progress (flags, bag, hints, answers, battery slots); keeps coins, toys, once-only
-  // events, timers, charge time, volumes and the installation values. One step.
+  // Resets progress (flags, bag, hints, answers, battery slots) and the run-time values of the
+  // game being played (M_Static::NewGame); keeps coins, toys, once-only events, timers, charge
+  // time, volumes and the installation values. One step.
   void NewGame();
 
   // ---- One step of play, one transaction ----------------------------------------------------

@@ -1,5 +1,6 @@
 // Values shared between objects and scenes while the app runs, never saved. They take their start
-// values when the process starts; scene changes keep them.
+// values when the process starts; scene changes keep them, and a New Game puts back those that
+// belong to the game being played (NewGame).
 #pragma once
 #include <string>
 
@@ -64,6 +65,11 @@ class M_Static : public nw::Component {
   static inline std::string sGoodsName;
   // While true, tapping a room of the treasure scene does not zoom.
   static inline bool bZoomSwitchTreasure = false;
+
+  // A New Game: the rooms' switches and wheels, the room animations still waiting to be shown and
+  // the once-a-game diary checks back at their start values, as a restart of the app leaves
+  // them; otherwise the new game would open on the last one's switches and dial positions.
+  static void NewGame();
 
   ~M_Static() override;
   void Awake() override;

@@ -3,6 +3,7 @@
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
+#include "game/Game_BagItem.h"
 #include "game/PopContents.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -127,6 +128,8 @@ void Title_UI::Button_NewGame() {
   if (leaving_) return;
   NW_NEED(M_Data::instance);
   M_Data::instance->NewGame();
+  // The bag's selection outlives scenes; the last game's key must not open the new game's doors.
+  Game_BagItem::sssSelectItem = Game_BagItem::kEmpty;
   Button_TapStart();
 }
 

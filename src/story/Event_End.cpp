@@ -14,6 +14,7 @@ void Event_End::Reflect(nw::Reflector& r) {
   r.Field("btnPicture", btnPicture);
   r.Field("oPicture", oPicture);
   r.Field("oZoomed", oZoomed);
+  r.Field("oCue", oCue);
   r.Method("Button_ZoomRoom", [this] { Button_ZoomRoom(); });
   r.Method("Button_Picture", [this] { Button_Picture(); });
 }
@@ -49,5 +50,6 @@ void Event_End::Button_ZoomRoom() {
 
 void Event_End::Button_Picture() {
   if (oZoomed) oZoomed->SetActive(false);
+  if (oCue) oCue->SetActive(false);
   if (oPicture) oPicture->SetActive(true);
 }

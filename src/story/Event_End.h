@@ -22,6 +22,8 @@ class Event_End : public nw::Component {
   nw::Ref<nw::Button> btnRoom, btnPicture;
   nw::Ref<nw::GameObject> oPicture;  // the end picture, shown by btnPicture
   nw::Ref<nw::GameObject> oZoomed;   // a screen-wide tap that shows the picture, once zoomed
+  nw::Ref<nw::GameObject> oCue;      // "tap" under the house; it has nothing to say once the
+                                     // picture is up
 
   void Reflect(nw::Reflector& r) override;
   void Start() override;

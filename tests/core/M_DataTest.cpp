@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/M_Static.h"
 #include "platform/App.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -392,6 +393,56 @@ TEST_F(M_DataTest, NewGameResetsProgressAndKeepsTheRest) {
   }
   EXPECT_TRUE(data_->Set_OneEvent().at("GameClear"));
   EXPECT_EQ(data_->Data_WanCoin(), 17);
+}
+
+// The run-time values New Game puts back: those of the game being played go to their start
+// (a restart of the app would), those of the app as a whole (where the player came from, the
+// treasure scene's zoom switch, the last toy) stay.
+TEST_F(M_DataTest, NewGamePutsBackTheRunTimeValuesOfTheGameBeingPlayed) {
+  struct Flag {
+    const char* name;
+    bool* value;
+    bool start;
+  };
+  const Flag reset[] = {
+      {"PcLockBtn1", &M_Static::PcLockBtn1, false},
+      {"PcLockBtn2", &M_Static::PcLockBtn2, false},
+      {"PcLockBtn3", &M_Static::PcLockBtn3, false},
+      {"PcLockBtn4", &M_Static::PcLockBtn4, false},
+      {"PcLockBtn5", &M_Static::PcLockBtn5, false},
+      {"PcLockBtn6", &M_Static::PcLockBtn6, false},
+      {"PcLockBtn7", &M_Static::PcLockBtn7, false},
+      {"PcLockBtn8", &M_Static::PcLockBtn8, false},
+      {"PcLockBtn9", &M_Static::PcLockBtn9, false},
+      {"PcLockBtn10", &M_Static::PcLockBtn10, false},
+      {"PcLockBtn11", &M_Static::PcLockBtn11, false},
+      {"PcLockBtn12", &M_Static::PcLockBtn12, false},
+      {"bBulb", &M_Static::bBulb, false},
+      {"bJailLock", &M_Static::bJailLock, false},
+      {"DiaryB", &M_Static::DiaryB, false},
+      {"DiaryC", &M_Static::DiaryC, true},
+  };
+  const Flag kept[] = {{"bTitle", &M_Static::bTitle, false},
+                       {"bZoomSwitchTreasure", &M_Static::bZoomSwitchTreasure, false}};
+  for (const Flag& f : reset) *f.value = !f.start;
+  for (const Flag& f : kept) *f.value = !f.start;
+  M_Static::iCryptBoxNumberA = 8;
+  M_Static::iCryptBoxNumberB = 0;
+  M_Static::iCryptBoxNumberC = 7;
+  M_Static::sGoodsName = "1_N_3";
+
+  data_->NewGame();
+
+  for (const Flag& f : reset) EXPECT_EQ(*f.value, f.start) << f.name;
+  for (const Flag& f : kept) EXPECT_EQ(*f.value, !f.start) << f.name;
+  EXPECT_EQ(M_Static::iCryptBoxNumberA, 0);
+  EXPECT_EQ(M_Static::iCryptBoxNumberB, 0);
+  EXPECT_EQ(M_Static::iCryptBoxNumberC, 0);
+  EXPECT_EQ(M_Static::sGoodsName, "1_N_3");
+  for (const Flag& f : reset) *f.value = f.start;
+  for (const Flag& f : kept) *f.value = f.start;
+  M_Static::iCryptBoxNumberA = M_Static::iCryptBoxNumberB = M_Static::iCryptBoxNumberC = 0;
+  M_Static::sGoodsName.clear();
 }
 
 // One step of play is one transaction: a second connection to the same file (what the game finds

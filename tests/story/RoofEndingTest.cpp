@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdTestSupport.h"
 #include "core/M_Audio.h"
 #include "core/M_Data.h"
 #include "core/M_Static.h"
@@ -85,6 +86,7 @@ class RoofEndingTest : public nwtest::SceneFlowFixture {
 
 TEST_F(RoofEndingTest, EventCharactersTakeOverSayGoodbyeAndTheCreditsFollowFromWhite) {
   EXPECT_FALSE(Active(kEventArea));
+  EXPECT_TRUE(Active(nwtest::kBanner)) << "the room is played with the banner";
   Escape();
   auto* roof = Get<Yane_CharacterEnd>(kEventArea);
   ASSERT_NE(roof, nullptr);
@@ -104,6 +106,8 @@ TEST_F(RoofEndingTest, EventCharactersTakeOverSayGoodbyeAndTheCreditsFollowFromW
   EXPECT_EQ(Get<nw::Animator>(kEventArea + "/tensuke/Defo")->currentState(), "inu_Wait");
   EXPECT_EQ(roof->NowWord, 1);
   EXPECT_EQ(M_Static::NowZoom, "Room");
+  // Watched like a story scene: no banner from the goodbye through the white to the credits.
+  EXPECT_FALSE(Active(nwtest::kBanner));
   Shot("roof_goodbye");
 
   ASSERT_TRUE(walk.FromEscapeToCredits());
@@ -144,6 +148,7 @@ TEST_F(RoofEndingTest, LastBeatFadesTheMusicTurnsWhiteAndLoadsTheCreditsFourSeco
   EXPECT_TRUE(Active("Event_Asset/Event_BlackPanel"));
   EXPECT_EQ(Get<nw::Image>("Event_Asset/Event_BlackPanel/Panel")->color, nw::Color::White());
   Shot("roof_white");
+  EXPECT_FALSE(Active(nwtest::kBanner)) << "the white covers the whole screen";
   d().Advance(1.6);
   EXPECT_NEAR(Get<nw::CanvasGroup>("Event_Asset/Event_BlackPanel")->alpha, 1, 0.01f);
   EXPECT_NEAR(world().audio()->musicVolume(), 0, 0.01f);
@@ -156,6 +161,7 @@ TEST_F(RoofEndingTest, FromTheEscapeToTheTitleTheGameIsCleared) {
   Escape();
   ending::Walk walk(d());
   ASSERT_TRUE(walk.FromEscapeToTitle());
+  EXPECT_TRUE(Active(nwtest::kBanner)) << "back at the title";
   EXPECT_TRUE(Once("GameClear"));
   EXPECT_TRUE(Story("Ending"));
 }
