@@ -34,8 +34,8 @@ constexpr unsigned kAheadThreads = 8;  // at most, for a capture's rasterisation
 constexpr double kMainThreadMsPerFrame = 6;  // the browser's rasterisations, see Workers
 #endif
 constexpr size_t kUploadBytesPerFrame = 8u << 20;  // textures taken up in one frame
-constexpr size_t kDefaultBudget = 48u << 20;       // picture textures kept, in bytes
-constexpr size_t kScreensKept = 24;                // screens' worth of pictures, on a large screen
+constexpr size_t kDefaultBudget = 32u << 20;       // picture textures kept, in bytes
+constexpr size_t kScreensKept = 22;                // screens' worth of pictures, on a large screen
 constexpr const char* kIconPrefix = "icon:";
 
 bool SafeName(const std::string& n) {

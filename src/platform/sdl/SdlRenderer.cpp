@@ -15,7 +15,8 @@ SDL_Color Bytes(Color c) {
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-constexpr float kNearScreens = 0.5f;  // how far off the screen a picture is kept sharp
+constexpr float kNearScreens = 0.5f;    // how far off the screen a picture is kept in memory
+constexpr float kNearSharpness = 0.5f;  // of its size on the screen, for a picture off it
 
 void SetDrawColor(SDL_Renderer* r, Color c) {
   SDL_Color b = Bytes(c);
@@ -41,6 +42,11 @@ void SdlRenderer::SetViewport(const SDL_Rect& area, Color bars) {
   hasViewport_ = true;
   viewport_ = area;
   bars_ = bars;
+}
+
+bool SdlRenderer::ViewportIsWhole() const {
+  return !hasViewport_ ||
+         (viewport_.x == 0 && viewport_.y == 0 && viewport_.w == outW_ && viewport_.h == outH_);
 }
 
 void SdlRenderer::ReadOutputSize() {
@@ -79,7 +85,7 @@ void SdlRenderer::BeginFrame(Color clear) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  if (hasViewport_) {
+  if (hasViewport_ && !ViewportIsWhole()) {
     // Clearing ignores the viewport, so the bars are the clear and the game area is filled.
     SDL_RenderSetViewport(renderer_, nullptr);
     SetDrawColor(renderer_, bars_);
@@ -153,7 +159,14 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const std::string* picture, con
           return;
         }
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        // An opaque backdrop over the whole output is a clear, which the drivers do without a
+        // shader (the first frame of a scene is often only that).
+        if (c.a == 255 && !clipOn_ && ViewportIsWhole() && dst.x <= 0 && dst.y <= 0 &&
+            dst.x + dst.w >= static_cast<float>(outW_) &&
+            dst.y + dst.h >= static_cast<float>(outH_))
+          SDL_RenderClear(renderer_);
+        else
+          SDL_RenderFillRectF(renderer_, &dst);
         return;
       }
     } else {
@@ -324,8 +337,8 @@ void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color t
                               const Rect* clip, Rect uv) {
   const float scale = DrawScale(picture, q, uv);
   if (scale <= 0) return;
-  // A single frame rasterises nothing it does not show. The window draws pictures up to half a
-  // screen off it too, so they are sharp when a drag or a zoom brings them in; one further off
+  // A single frame rasterises nothing it does not show. The window keeps pictures up to half a
+  // screen off it too (see below), so a drag or a zoom brings them in at once; one further off
   // only gets a quick small raster, to stand in while its sharp one is made when it comes near.
   if (!OnTarget(q, clip, oneFrame_ ? 0 : kNearScreens)) {
     if (!oneFrame_) pictures_.KeepSmall(picture, scale, frame_);
@@ -333,6 +346,13 @@ void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color t
   }
   if (collecting_) {
     collected_.emplace_back(picture, scale);
+    return;
+  }
+  // Near the screen but not on it, a picture is kept at a lower sharpness, a fraction of the
+  // memory: a zoom out shrinks it as it comes on, and a drag brings the sharp one a few frames
+  // after it is on. There is nothing of it to draw yet.
+  if (!oneFrame_ && !OnTarget(q, clip, 0)) {
+    pictures_.Texture(picture, scale * kNearSharpness, frame_);
     return;
   }
   SDL_Texture* tex = pictures_.Texture(picture, scale, frame_);

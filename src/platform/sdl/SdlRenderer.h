@@ -106,6 +106,8 @@ class SdlRenderer : public IRenderer {
   void FillSolid(const SDL_FRect& dst, SDL_Color color);
   // Once a frame: the output's size in pixels.
   void ReadOutputSize();
+  // The game is drawn over the whole output (no bars beside it).
+  bool ViewportIsWhole() const;
   // Makes the kept frame's texture the output's size and draws into it; false when it cannot.
   bool DrawIntoScreen();
   // Some of the quad lies on the target, inside the clip, both grown by `margin` of the
