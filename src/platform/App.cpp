@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <system_error>
 
 #include "platform/Script.h"
 #include "platform/audio/Audio.h"
@@ -138,9 +139,20 @@ App::App(AppOptions options) : options_(std::move(options)) {
   // store of the copy that plays.
   lock_ = std::make_unique<SaveFolderLock>(saveDir_);
   saveFolderTaken_ = lock_->takenByAnother();
-  store_ = std::make_unique<SaveStore>(saveFolderTaken_ ? std::filesystem::path()
-                                                        : std::filesystem::path(saveDir_) /
-                                                              SaveStore::kFileName);
+  const std::filesystem::path storeFile =
+      saveFolderTaken_ ? std::filesystem::path()
+                       : std::filesystem::path(saveDir_) / SaveStore::kFileName;
+  if (!options_.headless) {
+    try {
+      storeOpening_ = std::thread([this, storeFile] {
+        HoldLog hold(storeLog_);
+        store_ = std::make_unique<SaveStore>(storeFile);
+      });
+    } catch (const std::system_error&) {
+      // No threads (the browser build): it opens here.
+    }
+  }
+  if (!storeOpening_.joinable()) store_ = std::make_unique<SaveStore>(storeFile);
   world_ = std::make_unique<World>();
   world_->resources().SetContentDir(content);
   if (options_.headless) {
@@ -163,9 +175,19 @@ App::App(AppOptions options) : options_(std::move(options)) {
 
 App::~App() {
   world_.reset();
+  store();  // opened, if it was still opening
   store_.reset();
   lock_.reset();
   if (g_app == this) g_app = nullptr;
+}
+
+SaveStore& App::store() {
+  if (storeOpening_.joinable()) {
+    storeOpening_.join();
+    SendOut(storeLog_);
+    storeLog_.clear();
+  }
+  return *store_;
 }
 
 bool App::Boot() {

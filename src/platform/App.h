@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/content/Config.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 namespace nw {
 
@@ -40,7 +43,8 @@ class App {
   static App* Current();
 
   World& world() { return *world_; }
-  SaveStore& store() { return *store_; }
+  // The save store (in the window it opens on a worker: this waits until it is open).
+  SaveStore& store();
   Config& config() { return config_; }
   const AppOptions& options() const { return options_; }
   const std::string& saveDir() const { return saveDir_; }
@@ -70,6 +74,10 @@ class App {
   std::unique_ptr<SaveFolderLock> lock_;
   bool saveFolderTaken_ = false;
   std::unique_ptr<SaveStore> store_;
+  // A new store is written to the disk several times before it is open, which may take long:
+  // in the window it opens meanwhile on this thread, its log lines held for the main thread.
+  std::thread storeOpening_;
+  std::vector<HeldLine> storeLog_;
   std::unique_ptr<IAudio> audio_;        // outlives the world, whose sources use it while torn down
   OpeningAudio* windowSound_ = nullptr;  // audio_, in the window
   std::unique_ptr<World> world_;

@@ -27,7 +27,8 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentDir, std::string iconDir)
     : renderer_(renderer),
       pictures_(renderer, std::move(contentDir), std::move(iconDir), stats_),
-      text_(renderer, stats_) {
+      text_(renderer, stats_),
+      scaled_(renderer) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -130,7 +131,8 @@ bool SdlRenderer::ApplyClip(const Rect* clip) {
   return true;
 }
 
-void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]) {
+void SdlRenderer::DrawQuad(SDL_Texture* texture, const std::string* picture, const Quad& q,
+                           Color tint, const float (*uv)[2]) {
   SDL_Color c = Bytes(tint);
   // Almost everything drawn is a rectangle, perhaps turned or mirrored: draw it as a copy. SDL's
   // software triangle filler leaves holes in large triangles, and copies are cheaper anyway.
@@ -169,6 +171,10 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
       if (software_ && flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3 &&
           !CutToTarget(cutSrc, cutDst))
         return;
+      // SDL draws an unturned, unmirrored copy as a plain one only at an angle of exactly 0.
+      if (software_ && oneFrame_ && picture && flip == SDL_FLIP_NONE && angle == 0 &&
+          DrawScaledCopy(*picture, texture, cutSrc, cutDst, c))
+        return;
       SDL_RenderCopyExF(renderer_, texture, &cutSrc, &cutDst, angle, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
       return;
@@ -178,6 +184,26 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
   for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, c, {uv ? uv[i][0] : 0, uv ? uv[i][1] : 0}};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+}
+
+bool SdlRenderer::DrawScaledCopy(const std::string& picture, SDL_Texture* texture,
+                                 const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
+  // The pixels SDL's software renderer draws the copy at: it cuts the fractions off.
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                    static_cast<int>(dst.h)};
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (!into_ || hasViewport_ || to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h) ||
+      SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+    return false;
+  // A copy SDL clips is scaled from the part that shows, to other pixels.
+  SDL_Rect bounds{0, 0, into_->w, into_->h}, inside{};
+  if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return false;
+  if (!SDL_IntersectRect(&to, &bounds, &inside) || !SDL_RectEquals(&inside, &to)) return false;
+  SDL_Surface* copy = scaled_.Get(picture, texture, src, to.w, to.h, frame_);
+  if (!copy) return false;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies below
+  BlendCopy(copy, into_, to, tint);
+  return true;
 }
 
 bool SdlRenderer::OnTarget(const Quad& q, const Rect* clip, float margin) const {
@@ -264,12 +290,12 @@ void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color t
   if (flipX) std::swap(u0, u1);
   // Corners bottom-left, top-left, top-right, bottom-right; picture rows run top-down.
   const float coords[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
-  DrawQuad(tex, q, tint, coords);
+  DrawQuad(tex, &picture, q, tint, coords);
 }
 
 void SdlRenderer::DrawSolid(const Quad& q, Color color, const Rect* clip) {
   if (collecting_ || !ApplyClip(clip)) return;
-  DrawQuad(nullptr, q, color, nullptr);
+  DrawQuad(nullptr, nullptr, q, color, nullptr);
 }
 
 void SdlRenderer::DrawText(const TextDraw& text, const Rect* clip) {

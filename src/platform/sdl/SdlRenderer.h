@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/ScaledCopies.h"
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/ui/Renderer.h"
@@ -29,10 +30,13 @@ class SdlRenderer : public IRenderer {
   // Pixels per canvas unit, for the sizes of <size=N> tags.
   void SetUnitScale(float pxPerUnit) { unitPx_ = pxPerUnit; }
   // For a renderer that draws a single frame (a capture): pictures come out sharp at once,
-  // where a window lets a passing size use a nearby texture for a few frames.
-  void DrawOneFrame() {
+  // where a window lets a passing size use a nearby texture for a few frames. A software
+  // renderer drawing into `into` (ARGB8888) blends its scaled pictures straight into it from
+  // kept copies (ScaledCopies).
+  void DrawOneFrame(SDL_Surface* into = nullptr) {
     oneFrame_ = true;
     pictures_.SetStandIns(false);
+    into_ = into && into->format->format == SDL_PIXELFORMAT_ARGB8888 ? into : nullptr;
   }
   // For a capture: the frames drawn from now on draw nothing but write down the pictures they
   // show and how large, until RasteriseCollected rasterises those side by side (a capture's
@@ -76,7 +80,13 @@ class SdlRenderer : public IRenderer {
   float DrawScale(const std::string& picture, const Quad& q, Rect uv);
   // Sets the clip for the next draw; false when the clip leaves nothing to draw.
   bool ApplyClip(const Rect* clip);
-  void DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]);
+  // `picture` names the texture's picture (null for a plain quad).
+  void DrawQuad(SDL_Texture* texture, const std::string* picture, const Quad& q, Color tint,
+                const float (*uv)[2]);
+  // A capture's upright copy at another size than its texture part, blended from a kept scaled
+  // copy; false when SDL must draw it itself (it would clip it, or no copy can be made).
+  bool DrawScaledCopy(const std::string& picture, SDL_Texture* texture, const SDL_Rect& src,
+                      const SDL_FRect& dst, SDL_Color tint);
   // Once a frame: the output's size in pixels.
   void ReadOutputSize();
   // Makes the kept frame's texture the output's size and draws into it; false when it cannot.
@@ -91,6 +101,7 @@ class SdlRenderer : public IRenderer {
   RenderStats stats_;
   PictureCache pictures_;
   TextPainter text_;
+  ScaledCopies scaled_;
   bool hasViewport_ = false;
   SDL_Rect viewport_{};
   Color bars_;
@@ -104,6 +115,7 @@ class SdlRenderer : public IRenderer {
   bool intoScreen_ = false;   // this frame draws into screen_
   bool software_ = false;     // SDL's software renderer (a capture)
   bool oneFrame_ = false;
+  SDL_Surface* into_ = nullptr;  // what a software capture draws into
   bool collecting_ = false;
   std::vector<std::pair<std::string, float>> collected_;
   bool clipOn_ = false;
