@@ -1,6 +1,7 @@
 // The running program: options, settings, the save store and the world, in a window or headless.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,8 +44,10 @@ class App {
   static App* Current();
 
   World& world() { return *world_; }
-  // The save store (in the window it opens on a worker: this waits until it is open).
+  // The save store, opened on first use, or waited for when it is opening on a worker.
   SaveStore& store();
+  // Starts opening the store on a worker (the window does so while it comes up).
+  void OpenStoreMeanwhile();
   Config& config() { return config_; }
   const AppOptions& options() const { return options_; }
   const std::string& saveDir() const { return saveDir_; }
@@ -73,6 +76,7 @@ class App {
   std::string saveDir_;
   std::unique_ptr<SaveFolderLock> lock_;
   bool saveFolderTaken_ = false;
+  std::filesystem::path storeFile_;  // empty: in memory only
   std::unique_ptr<SaveStore> store_;
   // A new store is written to the disk several times before it is open, which may take long:
   // in the window it opens meanwhile on this thread, its log lines held for the main thread.

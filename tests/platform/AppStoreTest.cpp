@@ -1,6 +1,7 @@
 // The window's app opens its save store on a worker while the window comes up; a headless one
-// opens it at once. Either way the game finds the same store: what it holds, whether it lasts,
-// and the lines its opening logged, which reach the main thread's log.
+// opens it at once, and one that was not told to opens it when first asked. Either way the game
+// finds the same store: what it holds, whether it lasts, and the lines its opening logged, which
+// reach the main thread's log.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,14 +24,17 @@ struct Opened {
   std::vector<std::string> log;
 };
 
-Opened OpenIn(const fs::path& saveDir, bool headless, bool use) {
+enum class Way { kHeadless, kMeanwhile, kWhenAsked };
+
+Opened OpenIn(const fs::path& saveDir, Way way, bool use) {
   nw::AppOptions o;
-  o.headless = headless;
+  o.headless = way == Way::kHeadless;
   o.saveDir = saveDir.string();
   Opened out;
   nw::LogCapture log;
   {
     nw::App app(o);
+    if (way == Way::kMeanwhile) app.OpenStoreMeanwhile();
     if (use) {
       out.persistent = app.store().persistent();
       out.coins = app.store().LoadInt("Data_WanCoin").value_or(-1);
@@ -40,7 +44,7 @@ Opened OpenIn(const fs::path& saveDir, bool headless, bool use) {
   return out;
 }
 
-TEST(AppStore, TheWindowsStoreOpensAsTheHeadlessOneDoes) {
+TEST(AppStore, TheStoreOpensTheSameOnAWorkerAsAtOnce) {
   struct Case {
     const char* name;
     void (*prepare)(const fs::path& saveDir);
@@ -70,11 +74,13 @@ TEST(AppStore, TheWindowsStoreOpensAsTheHeadlessOneDoes) {
        false, -1, "started a fresh one"},
   };
   for (const Case& c : cases) {
-    for (bool headless : {true, false}) {
-      SCOPED_TRACE(std::string(c.name) + (headless ? ", headless" : ", window"));
+    for (Way way : {Way::kHeadless, Way::kMeanwhile, Way::kWhenAsked}) {
+      SCOPED_TRACE(std::string(c.name) + (way == Way::kHeadless    ? ", headless"
+                                          : way == Way::kMeanwhile ? ", on a worker"
+                                                                   : ", when asked"));
       nwtest::TempSaveDir dir;
       c.prepare(dir.path());
-      const Opened opened = OpenIn(dir.path(), headless, c.use);
+      const Opened opened = OpenIn(dir.path(), way, c.use);
       if (c.use) {
         EXPECT_TRUE(opened.persistent);
         EXPECT_EQ(opened.coins, c.coins);

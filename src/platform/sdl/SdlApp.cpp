@@ -217,7 +217,9 @@ WindowLoop::WindowLoop(App& app, SDL_Window* window, SDL_Renderer* sdl, bool bac
   state_->background = background;
   if (background) {
     state_->renderer.RasteriseInBackground();
-    state_->renderer.KeepFrames();
+    // A script may read the screen after a frame that was held back, so it needs the kept frame
+    // from the first on.
+    state_->renderer.KeepFrames(!state_->script);
   }
   app.world().SetRenderer(&state_->renderer);
   state_->shown.renderer = sdl;
@@ -384,6 +386,8 @@ int RunWindowed(App& app) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
+  // The save store opens meanwhile, while the window comes up (the game's first frame needs it).
+  app.OpenStoreMeanwhile();
   OpeningAudio* sound = app.windowSound();
   const AppOptions& options = app.options();
   SDL_Window* window =

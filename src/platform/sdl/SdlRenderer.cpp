@@ -75,7 +75,7 @@ void SdlRenderer::BeginFrame(Color clear) {
   ++frame_;
   ReadOutputSize();
   pictures_.Upload(frame_);
-  intoScreen_ = keepFrames_ && DrawIntoScreen();
+  intoScreen_ = keepFrames_ && !(firstStraight_ && frame_ == 1) && DrawIntoScreen();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -52,8 +52,13 @@ class SdlRenderer : public IRenderer {
   // For the window: sharp pictures are rasterised on worker threads (see PictureCache).
   void RasteriseInBackground() { pictures_.SetBackground(true); }
   // For the window: frames are drawn into a texture that stays and shown from there, so that a
-  // frame may redraw only what changed (BeginFrameIn).
-  void KeepFrames() { keepFrames_ = true; }
+  // frame may redraw only what changed (BeginFrameIn). With `firstStraight` the first frame is
+  // drawn straight onto the screen, which is quicker to show: making the texture and drawing it
+  // onto the screen wait for the next frame that changes something (none is kept until then).
+  void KeepFrames(bool firstStraight) {
+    keepFrames_ = true;
+    firstStraight_ = firstStraight;
+  }
   // Takes up the pictures the workers have finished; true when any came, so the screen is out of
   // date even if the game draws the same as before.
   bool TakeUpPictures() { return pictures_.Upload(frame_) > 0; }
@@ -109,6 +114,7 @@ class SdlRenderer : public IRenderer {
   long frame_ = 0;
   int outW_ = 0, outH_ = 0;  // the output, read as a frame begins
   bool keepFrames_ = false;
+  bool firstStraight_ = false;
   SDL_Texture* screen_ = nullptr;  // the kept frame
   int screenW_ = 0, screenH_ = 0;
   bool screenWhole_ = false;  // screen_ holds a whole frame

@@ -249,7 +249,8 @@ TEST_F(SdlPictureTest, OnlyTheWindowRasterisesPicturesOffTheScreen) {
 }
 
 // The window keeps its frame in a texture: a frame where a picture moved over others redraws its
-// area only, and the screen then holds what a whole frame draws.
+// area only, and the screen then holds what a whole frame draws. So it does when the first frame
+// went straight onto the screen and no frame was kept yet.
 TEST_F(SdlPictureTest, AFrameRedrawnInPartLooksAsTheWholeFrame) {
   auto scene = [](nw::IRenderer& r, float x) {
     r.BeginFrame(nw::Color::Bytes(20, 30, 40));
@@ -261,17 +262,20 @@ TEST_F(SdlPictureTest, AFrameRedrawnInPartLooksAsTheWholeFrame) {
     r.DrawSolid(Box(150, 0, 20, 120), nw::Color{0, 0, 1, 0.25f}, nullptr);
     r.EndFrame();
   };
-  SoftCanvas kept(300, 120, content()), whole(300, 120, content());
-  kept.renderer().KeepFrames();
-  kept.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
-  whole.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
-  nw::FrameRecorder recorder(kept.renderer());
-  for (float x : {40.0f, 40.0f, 95.3f, 150.0f}) {
-    scene(recorder, x);
-    if (recorder.LooksAsShown()) continue;
-    recorder.ReplayChanges();
-    scene(whole.renderer(), x);
-    EXPECT_EQ(kept.Pixels(), whole.Pixels()) << "the picture at " << x;
+  for (bool firstStraight : {false, true}) {
+    SoftCanvas kept(300, 120, content()), whole(300, 120, content());
+    kept.renderer().KeepFrames(firstStraight);
+    kept.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
+    whole.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
+    nw::FrameRecorder recorder(kept.renderer());
+    for (float x : {40.0f, 40.0f, 95.3f, 150.0f}) {
+      scene(recorder, x);
+      if (recorder.LooksAsShown()) continue;
+      recorder.ReplayChanges();
+      scene(whole.renderer(), x);
+      EXPECT_EQ(kept.Pixels(), whole.Pixels())
+          << "the picture at " << x << (firstStraight ? ", the first frame straight" : "");
+    }
   }
 }
 
