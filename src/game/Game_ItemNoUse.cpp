@@ -9,8 +9,8 @@
 NW_REGISTER_COMPONENT(Game_ItemNoUse)
 
 namespace {
-// Where an item may be tried: the house and the close-up popup.
-constexpr const char* kPlaces[] = {"Asset/HomeView", "Pop_Look/Pop_Look"};
+// Only the house: a close-up's gimmicks decide for themselves what an item does there.
+constexpr const char* kHouse = "Asset/HomeView";
 
 bool Under(const nw::GameObject* go, const nw::GameObject* root) {
   for (; go; go = go->parent())
@@ -23,10 +23,8 @@ bool Game_ItemNoUse::LandsOnNothing(nw::Vec2 px) {
   nw::World& w = world();
   nw::GameObject* hit = w.events().Raycast(px);
   if (!hit) return false;
-  bool inPlace = false;
-  for (const char* place : kPlaces)
-    if (nw::GameObject* root = w.FindByPath(place); root && Under(hit, root)) inPlace = true;
-  if (!inPlace) return false;
+  nw::GameObject* house = w.FindByPath(kHouse);
+  if (!house || !Under(hit, house)) return false;
   nw::GameObject* handler = nw::FindHandler(hit, nw::PointerHandler::Click);
   if (!handler) return true;
   // A switched-off button is the picture of a room or furniture the view is already in.

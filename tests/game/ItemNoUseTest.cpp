@@ -1,7 +1,7 @@
-// An item from the bag tried where nothing takes it: the boy says it is no use there. On the game
-// scene: a tap with an item selected on a bare wall of a room or on a zoomed furniture's own
-// picture gets the remark; a tap without an item, a drag, a tap that zooms or a blocked screen
-// does not.
+// An item from the bag tried in the house where nothing takes it: the boy says it is no use
+// there. On the game scene: a tap with an item selected on a bare wall of a room or on a zoomed
+// furniture's own picture gets the remark; a tap without an item, a drag, a tap that zooms or a
+// blocked screen does not.
 #include <gtest/gtest.h>
 
 #include <string>
