@@ -60,7 +60,7 @@ TEST_F(HouseParts, CharactersWalkInFrontOfTheFurnitureAndInsideTheirRoom) {
     for (const nw::Vec3& c : go.transform().GetWorldCorners()) y = std::min(y, c.y);
     return y;
   };
-  for (const char* room : {"Clover", "Crypt"}) {
+  for (const char* room : {"Moon", "Clover", "Sun", "Leaf", "Dia", "Dog"}) {
     SCOPED_TRACE(room);
     const std::string base = std::string("Asset/HomeView/gr_") + room;
     nw::GameObject* area = Find(base + "/Area_Character");
