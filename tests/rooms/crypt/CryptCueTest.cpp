@@ -153,6 +153,7 @@ TEST_F(CryptCue, GoesWhileZoomedAndForGoodOnceTheCryptIsVisited) {
   // Back on the house, the computer's notice of the diary may speak first.
   nwtest::ReadWordsToTheirClose(d());
   d().Advance(0.5);
+  Shot("crypt_cue_back_on_the_house");  // with the hand that teaches the drag
   TapOn(kCue, 1.2);
   ZoomInto("Crypt");
   ASSERT_TRUE(d().RunUntil([&] { return d().IsActive("Word/Word"); }, 6)) << "the first remark";
