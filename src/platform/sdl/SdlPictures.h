@@ -69,8 +69,13 @@ class PictureCache {
   // Off for a cache that draws one frame only (a capture): each picture is rasterised for the
   // size it is drawn at once, as no later frame would bring the sharp texture.
   void SetStandIns(bool on) { standIns_ = on; }
-  // On for the window: sharp sizes come from worker threads (see above).
-  void SetBackground(bool on);
+  // On for the window: sharp sizes come from worker threads (see above), on `threads` of them.
+  void SetBackground(bool on, int threads = 2);
+  // For captures one after another: asks the workers for each of the pictures (name, scale as
+  // for Texture) that has no texture of its size and is not asked for yet, the largest first,
+  // and returns at once; WaitFor then takes up what they made, once all of those are done.
+  void AskAhead(const std::vector<std::pair<std::string, float>>& wanted);
+  void WaitFor(const std::vector<std::pair<std::string, float>>& wanted, long frame);
   // Takes up finished background rasterisations as textures, at most a frame's budget of them,
   // and keeps the textures within the memory budget. Called once a frame, before drawing.
   // Returns how many textures came.
@@ -87,8 +92,9 @@ class PictureCache {
   // The budget for a screen of w × h pixels: a few screens' worth of pictures, never less than
   // the default. A phone's screen at three pixels a point needs more than the default holds for
   // one room, and a budget smaller than a frame rasterises the same pictures again every frame:
-  // the house zoomed into a room draws about twenty screens' worth (pictures overlap, and those
-  // near the screen are kept sharp).
+  // the house zoomed into a room's desk uses about sixteen screens' worth (pictures overlap,
+  // those larger than the screen are rasterised whole, and those near it are kept at half their
+  // sharpness).
   void FitBudgetToScreen(int w, int h);
 
  private:
