@@ -28,9 +28,14 @@ World::World()
 }
 
 World::~World() {
-  // Tear down every object with the usual callbacks so components can let go of resources.
+  // Tear down every object with the usual callbacks so components can let go of resources. The
+  // scene goes first, as a scene change would take it, so what it does on its way out (a close-up
+  // putting the usual music back) still finds the managers that survive loads.
   closing_ = true;
-  for (auto& r : roots_) Destroy(r.get());
+  for (auto& r : roots_)
+    if (!r->dontDestroyOnLoad_) Destroy(r.get());
+  for (auto& r : roots_)
+    if (r->dontDestroyOnLoad_) Destroy(r.get());
   FlushDestroyed();
   tweens_->KillAll();
   coroutines_.clear();

@@ -203,6 +203,23 @@ TEST(LifeCycle, OrderOfCalls) {
   }
 }
 
+// At quit the scene's objects leave before the managers that survive loads, whatever order the
+// roots were made in, so a scene object's OnDisable can still reach a manager.
+TEST(LifeCycle, TeardownTakesTheSceneBeforeTheSurvivingRoots) {
+  Journal().clear();
+  {
+    nw::World w;
+    auto* keep = Recorded(w, "Keep");
+    w.DontDestroyOnLoad(&keep->gameObject());
+    Recorded(w, "Scene");
+    w.Step(kFrame);
+    Journal().clear();
+  }
+  EXPECT_EQ(Journal(),
+            (Lines{"OnDisable Scene", "OnDestroy Scene", "OnDisable Keep", "OnDestroy Keep"}));
+  Journal().clear();
+}
+
 TEST(LifeCycle, DestroyedComponentLeavesItsObject) {
   nw::World w;
   Journal().clear();
