@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -339,36 +338,11 @@ bool WindowLoop::Frame() {
   return !(options.runSeconds > 0 && world.time().unscaledTime >= options.runSeconds);
 }
 
-namespace {
-
-// The GL_RENDERER string of an OpenGL renderer (its context is the current one), else "".
-std::string GlRendererName(SDL_Renderer* r) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
-  using GetString = const unsigned char* (*)(unsigned);
-  constexpr unsigned kGlRenderer = 0x1F01;
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-}  // namespace
-
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
   if (SDL_Renderer* r =
-          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
-    const std::string gl = GlRendererName(r);
-    if (!RasterisesOnTheCpu(gl)) return r;
-    // Without a GPU, GL is a rasteriser on the CPU's threads that repaints the whole window for
-    // each frame shown; drawn in software, a frame costs only the part of it that changed.
-    Log("no GPU (" + gl + "): drawing in software");
-    SDL_DestroyRenderer(r);
-  } else {
-    LogWarning(std::string("no accelerated renderer (") + SDL_GetError() +
-               "); drawing in software");
-  }
-  // The window's pixels go straight to the display (shared memory on X11), not through GL.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+    return r;
+  LogWarning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 

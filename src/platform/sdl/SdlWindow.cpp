@@ -12,14 +12,6 @@ constexpr float kWidestPortrait = 0.75f;       // wider than 3:4 gets bars
 constexpr float kColumnAspect = 9.0f / 19.5f;  // a tall phone screen
 }  // namespace
 
-bool RasterisesOnTheCpu(std::string_view glRenderer) {
-  // Mesa's software drivers and the common software GL; a hardware driver built on LLVM
-  // (radeonsi names it) is not one of them.
-  for (std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
-    if (glRenderer.find(cpu) != std::string_view::npos) return true;
-  return false;
-}
-
 SDL_Rect GameArea(int outW, int outH) {
   outW = std::max(1, outW);
   outH = std::max(1, outH);

@@ -3,8 +3,6 @@
 #pragma once
 #include <SDL2/SDL.h>
 
-#include <string_view>
-
 #include "platform/scene/Math.h"
 
 namespace nw {
@@ -14,11 +12,6 @@ class EventSystem;
 // The part of an output of outW × outH pixels the game is drawn in: all of it while the output
 // is portrait (up to 3:4), else a centred column of aspect 9:19.5 with bars beside it.
 SDL_Rect GameArea(int outW, int outH);
-
-// True when an OpenGL renderer of this name (its GL_RENDERER string) draws on the CPU: then every
-// frame's pixels pass through a general rasteriser's threads, and drawing the window in software
-// costs far less.
-bool RasterisesOnTheCpu(std::string_view glRenderer);
 
 // Turns mouse and touch events into the game's one pointer, in pixels of the game area.
 // The first finger down is the pointer until it lifts; other fingers are ignored, as are the

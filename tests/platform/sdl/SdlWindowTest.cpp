@@ -35,26 +35,6 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
 
 }  // namespace
 
-// Only a GL that rasterises on the CPU sends the window to software drawing; a hardware driver
-// whose name mentions LLVM keeps its GPU.
-TEST(SdlWindowRenderer, TellsACpuRasteriserFromAGpuByItsName) {
-  struct Case {
-    const char* name;
-    bool cpu;
-  } cases[] = {
-      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-      {"softpipe", true},
-      {"Software Rasterizer", true},
-      {"Google SwiftShader", true},
-      {"AMD Radeon RX 6800 (radeonsi, navi21, LLVM 15.0.7, DRM 3.49, 6.1.0)", false},
-      {"Mali-G78", false},
-      {"Adreno (TM) 650", false},
-      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-      {"", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(nw::RasterisesOnTheCpu(c.name), c.cpu) << c.name;
-}
-
 TEST(SdlWindowArea, PortraitFillsAndWideGetsACentredColumn) {
   struct Case {
     int w, h;
