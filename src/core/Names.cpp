@@ -18,6 +18,6 @@ bool Declare(std::initializer_list<const char*> fields, const char* kind) {
                                  "GetItemStoryName", "ViewStoryName", "sUnlockClear"},
                                 "story flag") &&
     Declare<names::kSpeechFlags>({"OunUnlock", "UnlockSpeak"}, "speech flag") &&
-    Declare<names::kItems>({"GetItemName", "UnLockItem", "UnLockKeyItem"}, "item");
+    Declare<names::kItems>({"GetItemName", "UnLockItem", "UnLockKeyItem", "WrongItem"}, "item");
 
 }  // namespace

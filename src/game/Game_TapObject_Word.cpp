@@ -9,6 +9,7 @@ NW_REGISTER_COMPONENT(Game_TapObject_Word)
 void Game_TapObject_Word::Reflect(nw::Reflector& r) {
   r.Field("OunUnlock", OunUnlock);
   r.Field("Word", Word);
+  r.Field("Remark", Remark);
   r.Method("Action", [this] { Action(); });
 }
 
@@ -18,11 +19,19 @@ void Game_TapObject_Word::Awake() {
 
 void Game_TapObject_Word::Action() {
   if (OunUnlock.empty()) {
-    tapobj::SayLineLater(*this, Word, kDelay);
+    Say();
     return;
   }
   if (tapobj::SpeakFlag(OunUnlock)) return;
   NW_NEED(M_Data::instance);
-  tapobj::SayLineLater(*this, Word, kDelay);
+  Say();
   M_Data::instance->Save_Speak_UnLock(OunUnlock);
+}
+
+void Game_TapObject_Word::Say() {
+  if (Remark.empty()) {
+    tapobj::SayLineLater(*this, Word, kDelay);
+    return;
+  }
+  tapobj::SayRemarkLater(*this, Remark, kDelay);
 }

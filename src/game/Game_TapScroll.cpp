@@ -46,7 +46,10 @@ bool Game_TapScroll::PressedOnPopup() const {
 }
 
 bool Game_TapScroll::Allowed() const {
-  if (world().events().pointer().down) pressOnPopup_ = PressedOnPopup();
+  if (world().events().pointer().down) {
+    pressOnPopup_ = PressedOnPopup();
+    if (!pressOnPopup_) scrollTo_.Kill();
+  }
   if (pressOnPopup_ || !M_Static::bScroll) return false;
   if (!viewMap_ && world().events().pointer().down) viewMap_ = Game_Zoom::Story("ViewMap");
   return viewMap_;
@@ -59,6 +62,11 @@ void Game_TapScroll::SetDragFlag(bool b) {
 void Game_TapScroll::OnRoomButton() {
   ViewDrag::OnRoomButton();
   nw::Log("はなした？");
+}
+
+void Game_TapScroll::ScrollToLowest(float seconds) {
+  scrollTo_.Kill();
+  scrollTo_ = nw::DOMoveY(transform(), rules().upperY, seconds).SetEase(nw::Ease::InOutSine);
 }
 
 void Game_TapScroll::HandScroll(bool b) {

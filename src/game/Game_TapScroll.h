@@ -25,6 +25,9 @@ class Game_TapScroll : public ViewDrag {
 
   void HandScroll(bool b);
   void OnRoomButton() override;
+  // Moves the view up until the crypt stands on the footer, as far as a drag may take it (the
+  // crypt's tab on the footer, Obj_Crypt_Cue). A touch on the house stops it where it is.
+  void ScrollToLowest(float seconds);
 
  protected:
   Rules rules() const override;
@@ -39,5 +42,6 @@ class Game_TapScroll : public ViewDrag {
   // The touch began on a popup (or a scroll view): it belongs to that, never to the house
   // behind it.
   mutable bool pressOnPopup_ = false;
+  mutable nw::Tween scrollTo_;
   bool PressedOnPopup() const;
 };

@@ -15,6 +15,7 @@ void PopWord::Reflect(nw::Reflector& r) {
   r.Field("Filter", Filter);
   r.Field("Word", Word);
   r.Field("img_NextArrow", img_NextArrow);
+  r.Field("go_Tail", go_Tail);
   r.Field("btn_Next", btn_Next);
   r.Field("WordText", WordText);
   r.Field("ac_popopo", ac_popopo);
@@ -52,6 +53,7 @@ void PopWord::PlaceBubble(Place place) {
   t.SetAnchorMax(top ? nw::Vec2{0.5f, 1} : ownAnchorMax_);
   t.SetPivot(top ? nw::Vec2{0.5f, 1} : ownPivot_);
   t.SetAnchoredPosition(top ? nw::Vec2{0, -kTopInset} : ownPos_);
+  if (go_Tail) go_Tail->SetActive(!top);
 }
 
 void PopWord::SetTextView(std::vector<std::string> sList, Place place) {

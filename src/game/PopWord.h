@@ -33,7 +33,8 @@ class PopWord : public nw::Component {
   nw::Ref<nw::CanvasGroup> Filter;  // full-screen layer behind the bubble; takes every tap
   nw::Ref<nw::CanvasGroup> Word;    // the bubble panel
   nw::Ref<nw::Image> img_NextArrow;
-  nw::Ref<nw::Button> btn_Next;  // its click must call Push_Next (wired in the scene)
+  nw::Ref<nw::GameObject> go_Tail;  // points up from the bubble at the speaker in the room
+  nw::Ref<nw::Button> btn_Next;     // its click must call Push_Next (wired in the scene)
   nw::Ref<nw::Text> WordText;
   nw::SoundClip ac_popopo;  // typing tick
 
@@ -45,7 +46,8 @@ class PopWord : public nw::Component {
   void Start() override;
 
   // Where the bubble stands: its own place (low on the screen), or at the top, clear of a page
-  // the player is reading (the diary) while the remark is about it.
+  // the player is reading (the diary) while the remark is about it. At the top it has no tail:
+  // the speaker is behind the page, and a tail would point up at nothing.
   enum class Place { Own, Top };
   static constexpr float kTopInset = 16;
 

@@ -11,6 +11,7 @@
 #include "core/Names.h"
 #include "platform/App.h"
 #include "platform/content/SceneLoader.h"
+#include "platform/scene/Reflect.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 
@@ -74,6 +75,13 @@ int GimmickNumber(const std::string& s) {
   if (ec != std::errc() || ptr != end || n < 1 || n > RoomTexts::kGimmicks) return 0;
   return n;
 }
+
+bool DeclareRemarkField(const char* field) {
+  return nw::DeclareNamedField(
+      field, {"room remark", [](std::string_view s) { return RoomTexts::Game().Remark(s); }});
+}
+[[maybe_unused]] const bool declared =
+    DeclareRemarkField("Remark") && DeclareRemarkField("WrongItemRemark");
 
 std::vector<const RoomRemark*>& Asked() {
   static std::vector<const RoomRemark*> asked;
@@ -221,6 +229,12 @@ const std::vector<std::string>* RoomTexts::Remark(std::string_view room,
   if (r == remarks_.end()) return nullptr;
   auto k = r->second.find(key);
   return k == r->second.end() ? nullptr : &k->second;
+}
+
+const std::vector<std::string>* RoomTexts::Remark(std::string_view roomAndKey) const {
+  const size_t slash = roomAndKey.find('/');
+  if (slash == std::string_view::npos) return nullptr;
+  return Remark(roomAndKey.substr(0, slash), roomAndKey.substr(slash + 1));
 }
 
 const RoomTexts& RoomTexts::Game() {

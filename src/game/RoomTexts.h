@@ -15,7 +15,10 @@
 //
 // Loading checks the files: an unknown key, a gimmick number outside 1 to 21 or given twice, a
 // gimmick without its hint or walkthrough, a speech flag that is not declared, and a remark the
-// code asks for that its room's file lacks are errors with file and line.
+// code asks for that its room's file lacks are errors with file and line. Content names a remark
+// as "room/Name" in a field called Remark or WrongItemRemark (the remarks on tap,
+// Game_TapObject_Word and Game_TapObject_ItemWord); loading a scene refuses a name its room's file
+// lacks, at the field's line.
 #pragma once
 #include <array>
 #include <map>
@@ -42,6 +45,8 @@ class RoomTexts {
   const std::vector<std::string>& Entry(std::string_view speech) const;
   // A room's remark by name, or nullptr.
   const std::vector<std::string>* Remark(std::string_view room, std::string_view key) const;
+  // The same, named as content names it: "room/Name" ("moon/Window"); nullptr for anything else.
+  const std::vector<std::string>* Remark(std::string_view roomAndKey) const;
 
   // The texts of the running game's content folder (without a game, the default folder), read
   // at first use; their errors are logged.

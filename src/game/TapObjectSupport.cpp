@@ -7,6 +7,7 @@
 #include "game/Game_Event.h"
 #include "game/Game_Pop_GetItemView.h"
 #include "game/PopContents_Items.h"
+#include "game/RoomTexts.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -47,11 +48,24 @@ void SayLine(const std::string& line) {
 }
 
 void SayLineLater(nw::Component& asker, const std::string& line, float delay) {
+  SayLater(asker, {line}, delay);
+}
+
+void SayRemarkLater(nw::Component& asker, const std::string& remark, float delay) {
+  // Loading the scene has checked the name against the room's texts.
+  const std::vector<std::string>* lines = RoomTexts::Game().Remark(remark);
+  NW_NEED(lines);
+  SayLater(asker, *lines, delay);
+}
+
+void SayLater(nw::Component& asker, std::vector<std::string> lines, float delay) {
   // A delayed call rather than a timed sequence: those end when the object is switched off, and
   // a tap object may well hide itself (or be zoomed away) within the delay.
   nw::Ref<nw::Component> self(&asker);
-  nw::DODelayedCall(delay, [self, line] {
-    if (self) SayLine(line);
+  nw::DODelayedCall(delay, [self, lines = std::move(lines)] {
+    if (!self) return;
+    NW_NEED(Game_Event::instance);
+    Game_Event::instance->SendWord(lines);
   });
 }
 

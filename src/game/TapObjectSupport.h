@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Names.h"
 #include "platform/scene/Object.h"
@@ -26,6 +27,10 @@ void SayLine(const std::string& line);
 // Shows a one-line remark after `delay` seconds; the remark comes even if the object that asked
 // for it has been switched off meanwhile, but not once its scene is gone.
 void SayLineLater(nw::Component& asker, const std::string& line, float delay);
+// The same for a remark of several lines, a bubble each.
+void SayLater(nw::Component& asker, std::vector<std::string> lines, float delay);
+// The same for a room's remark named as content names it, "room/Name" (game/RoomTexts.h).
+void SayRemarkLater(nw::Component& asker, const std::string& remark, float delay);
 // Adds `action` to the click of the Button on the component's own object. It runs only while the
 // component is enabled (a component switched off in content or by its own logic stays quiet).
 void OnOwnClick(nw::Component& c, std::function<void()> action);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <system_error>
 
 #include "platform/Script.h"
 #include "platform/audio/Audio.h"
@@ -138,9 +139,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
   // store of the copy that plays.
   lock_ = std::make_unique<SaveFolderLock>(saveDir_);
   saveFolderTaken_ = lock_->takenByAnother();
-  store_ = std::make_unique<SaveStore>(saveFolderTaken_ ? std::filesystem::path()
-                                                        : std::filesystem::path(saveDir_) /
-                                                              SaveStore::kFileName);
+  storeFile_ = saveFolderTaken_ ? std::filesystem::path()
+                                : std::filesystem::path(saveDir_) / SaveStore::kFileName;
+  if (options_.headless) store_ = std::make_unique<SaveStore>(storeFile_);
   world_ = std::make_unique<World>();
   world_->resources().SetContentDir(content);
   if (options_.headless) {
@@ -163,9 +164,32 @@ App::App(AppOptions options) : options_(std::move(options)) {
 
 App::~App() {
   world_.reset();
+  store();  // the store is made even when nothing was saved, and a worker opening it ends
   store_.reset();
   lock_.reset();
   if (g_app == this) g_app = nullptr;
+}
+
+void App::OpenStoreMeanwhile() {
+  if (store_ || storeOpening_.joinable()) return;
+  try {
+    storeOpening_ = std::thread([this] {
+      HoldLog hold(storeLog_);
+      store_ = std::make_unique<SaveStore>(storeFile_);
+    });
+  } catch (const std::system_error&) {
+    // No threads (the browser build): store() opens it.
+  }
+}
+
+SaveStore& App::store() {
+  if (storeOpening_.joinable()) {
+    storeOpening_.join();
+    SendOut(storeLog_);
+    storeLog_.clear();
+  }
+  if (!store_) store_ = std::make_unique<SaveStore>(storeFile_);
+  return *store_;
 }
 
 bool App::Boot() {

@@ -1,11 +1,15 @@
 // The running program: options, settings, the save store and the world, in a window or headless.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/content/Config.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 namespace nw {
 
@@ -40,7 +44,10 @@ class App {
   static App* Current();
 
   World& world() { return *world_; }
-  SaveStore& store() { return *store_; }
+  // The save store, opened on first use, or waited for when it is opening on a worker.
+  SaveStore& store();
+  // Starts opening the store on a worker (the window does so while it comes up).
+  void OpenStoreMeanwhile();
   Config& config() { return config_; }
   const AppOptions& options() const { return options_; }
   const std::string& saveDir() const { return saveDir_; }
@@ -69,7 +76,12 @@ class App {
   std::string saveDir_;
   std::unique_ptr<SaveFolderLock> lock_;
   bool saveFolderTaken_ = false;
+  std::filesystem::path storeFile_;  // empty: in memory only
   std::unique_ptr<SaveStore> store_;
+  // A new store is written to the disk several times before it is open, which may take long:
+  // in the window it opens meanwhile on this thread, its log lines held for the main thread.
+  std::thread storeOpening_;
+  std::vector<HeldLine> storeLog_;
   std::unique_ptr<IAudio> audio_;        // outlives the world, whose sources use it while torn down
   OpeningAudio* windowSound_ = nullptr;  // audio_, in the window
   std::unique_ptr<World> world_;

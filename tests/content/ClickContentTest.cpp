@@ -91,6 +91,7 @@ const std::set<std::string>& SoundsItself() {
       "Obj_Crypt_Glas",             // each key of the glass case clicks
       "Obj_Crypt_LightSwitch",      // the lights' switch snaps over
       "Obj_Crypt_Box",              // each number wheel clicks as it turns
+      "Obj_Crypt_Cue",              // the tab on the footer clicks as the crypt comes up
       "Obj_Dog_Lock",               // a stone clicks into its socket; an empty tap knocks
   };
   return kTypes;

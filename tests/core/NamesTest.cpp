@@ -1,5 +1,6 @@
 // Flag, event and item names are declared once: content that names one outside the lists fails
-// to load with its file and line, and the lists keep the game's exact spelling.
+// to load with its file and line, and the lists keep the game's exact spelling. A room's remark
+// named in content ("room/Name") must be in that room's texts, checked the same way.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -34,6 +35,18 @@ TEST(Names, ContentNamingAnUndeclaredNameFailsToLoadAtItsLine) {
       {"misspelt item", "{type: Game_TapObject_Get, GetItemName: Key_moon}",
        "scene.yaml:4: unknown item 'Key_moon'"},
       {"empty name: none set", "{type: Game_TapObject_Get, GetItemName: \"\"}", ""},
+      {"misspelt item tried in vain", "{type: Game_TapObject_ItemWord, WrongItem: knob}",
+       "scene.yaml:4: unknown item 'knob'"},
+      {"misspelt remark for the item tried in vain",
+       "{type: Game_TapObject_ItemWord, WrongItem: Knob, WrongItemRemark: clover/KnobFits}",
+       "scene.yaml:4: unknown room remark 'clover/KnobFits'"},
+      {"a room's remark", "{type: Game_TapObject_Word, Remark: dia/Mirror}", ""},
+      {"a remark its room lacks", "{type: Game_TapObject_Word, Remark: dia/Mirorr}",
+       "scene.yaml:4: unknown room remark 'dia/Mirorr'"},
+      {"a remark of another room", "{type: Game_TapObject_Word, Remark: moon/Mirror}",
+       "scene.yaml:4: unknown room remark 'moon/Mirror'"},
+      {"a remark without its room", "{type: Game_TapObject_Word, Remark: Mirror}",
+       "scene.yaml:4: unknown room remark 'Mirror'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -254,10 +254,20 @@ TEST_F(HouseNavigation, ARoomTapOpensThatRoomsDoorWithItsSoundAsTheCharactersCom
     EXPECT_EQ(animator(c.room)->currentState(), "Shut");
     EXPECT_FLOAT_EQ(leafWidth(c.room), 1);
     EXPECT_EQ(Played("se_door_open"), before + 1);
-    // A tap on the door (frame, leaf and symbol) goes through it to the room.
+    // Inside the room a tap on the door (frame, leaf and symbol) is the door's: the way back out.
+    // On the house level its button is off with the room's others, and the tap goes through it
+    // to the room.
     nw::Vec2 centre;
     ASSERT_TRUE(d().ScreenCenter(Find(door(c.room)), centre));
-    EXPECT_EQ(d().world().events().Raycast(centre), Find(RoomButton(c.room)));
+    auto reached = [&] {
+      return nw::FindHandler(d().world().events().Raycast(centre), nw::PointerHandler::Click);
+    };
+    EXPECT_EQ(reached(), Find(door(c.room)));
+    if (c.room == std::string("Crypt")) continue;  // back under the footer on the house level
+    zoom_->Push_ZoomReset();
+    d().Advance(0.5);
+    ASSERT_TRUE(d().ScreenCenter(Find(door(c.room)), centre));
+    EXPECT_EQ(reached(), Find(RoomButton(c.room)));
   }
 }
 

@@ -209,6 +209,44 @@ TEST_F(PopTest, NewRemarkStartsAtItsFirstLineEvenMidRemark) {
   EXPECT_TRUE(LineDone());
 }
 
+// In its own place, low on the screen, the bubble's tail points up at the speaker in the room;
+// at the top of the screen, over a page, the speaker is behind the page and the bubble has no
+// tail. Each remark stands where it is sent, whatever the one before did.
+TEST_F(PopTest, TailPointsUpAtTheSpeakerOnlyWhereTheBubbleStandsBelowThem) {
+  auto edges = [&](const std::string& path) {
+    float top = -1e9f, bottom = 1e9f;
+    for (const nw::Vec3& c : Find(path)->transform().GetWorldCorners()) {
+      top = std::max(top, c.y);
+      bottom = std::min(bottom, c.y);
+    }
+    return std::pair{top, bottom};
+  };
+  const std::string bubble = "Canvas/Word/Word/Bubble", tail = bubble + "/Tail";
+  const struct {
+    PopWord::Place place;
+    bool tail;
+  } cases[] = {{PopWord::Place::Own, true},
+               {PopWord::Place::Top, false},
+               {PopWord::Place::Top, false},
+               {PopWord::Place::Own, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place == PopWord::Place::Top ? "at the top" : "in its own place");
+    word_->SetTextView({"x"}, c.place);
+    d().Advance(0.2);
+    EXPECT_EQ(d().IsActive(tail), c.tail);
+    if (c.tail) {
+      // Standing up from the bubble's top edge, its foot over the border it opens.
+      // (The bubble's picture draws its border 19 of its 166 points below its top.)
+      const auto [tailTop, tailFoot] = edges(tail);
+      const auto [bubbleTop, bubbleBottom] = edges(bubble);
+      EXPECT_NEAR(tailTop, bubbleTop, 0.01f);
+      EXPECT_LT(tailFoot, bubbleTop - (bubbleTop - bubbleBottom) * 19 / 166);
+    }
+    ASSERT_TRUE(TapNext());
+    d().Advance(0.4);
+  }
+}
+
 TEST_F(PopTest, FilterTakesTheTapsMeantForTheSceneWhileARemarkIsUp) {
   int clicks = 0;
   Get<nw::Button>("Canvas/SceneButton")->onClick.AddListener([&] { ++clicks; });

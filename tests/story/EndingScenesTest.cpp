@@ -1,8 +1,10 @@
 // The last scenes of the game played through the headless driver on the virtual clock: the
 // credits "xEndRoll", the ending "xEnding" with its newspaper, and the end scene "xEnd" with the
 // end picture that records the game as cleared, back to the title.
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "core/M_Data.h"
 #include "core/M_Static.h"
 #include "platform/App.h"
+#include "platform/ScratchDir.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -29,6 +32,21 @@ using Lines = std::vector<std::string>;
 using nwtest::Progress;
 
 const Progress kEscaped{.story = {"EscapeHouse"}, .speak = {"StoryFirst"}, .once = {"FastBonus"}};
+
+// The screen's pixels, read back from a capture.
+std::vector<uint32_t> ScreenPixels(nw::World& world, const std::string& file) {
+  std::vector<uint32_t> out;
+  if (!nw::CaptureScreen(world, world.screenWidth(), world.screenHeight(), file)) return out;
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) return out;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  const auto* px = static_cast<const uint32_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    out.insert(out.end(), px + y * s->pitch / 4, px + y * s->pitch / 4 + s->w);
+  SDL_FreeSurface(s);
+  SDL_FreeSurface(raw);
+  return out;
+}
 
 class EndingScenesTest : public nwtest::SceneFlowFixture {
  protected:
@@ -131,6 +149,76 @@ TEST_F(EndingScenesTest, CharactersBobWhileTheyRoll) {
   EXPECT_LT(Pos(kRollVizuda + "/Vizuda").y, 3);
   d().Advance(1.0);
   EXPECT_NEAR(Pos(kRollBoy + "/Boy").y, 0, 0.2f);  // and back down: a yoyo
+}
+
+// The three stand and walk on the far hill, which is drawn behind them, and leave down behind
+// the near bank in front of them, so that they go out of sight behind it rather than sinking
+// into the ground they stand on: where they rest nothing covers them, and at the exit point the
+// bank hides each entirely, though each is there, drawn whole, with the bank taken away.
+TEST_F(EndingScenesTest, WalkersRestOnTheFarHillAndLeaveDownBehindTheNearBank) {
+  const struct { int w, h; } screens[] = {{375, 667}, {360, 800}, {375, 812}};
+  const std::string defo[] = {kRollBoy + "/Boy/Defo", kRollVizuda + "/Vizuda/Defo",
+                              kRollTensuke + "/Tensuke/Defo"};
+  const std::string holders[] = {kRollBoy, kRollVizuda, kRollTensuke};
+  const nw::Vec3 kExit{-40, -110, 0};
+  nwtest::ScratchDir dir("credits-walkers");
+  int shots = 0;
+  for (const auto& s : screens) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    ASSERT_TRUE(d().LoadScene("xEndRoll"));
+    world().SetScreenSize(s.w, s.h);
+    d().Advance(88);  // all three have come in; the first leaves at 89 s
+    // The path is drawn behind them, the bank in front.
+    auto* path = Get<nw::SpriteRenderer>("Stage/Hill");
+    auto* front = Get<nw::SpriteRenderer>("Stage/Bank");
+    nw::GameObject* foot = world().FindByPath("Stage/BankFoot");
+    ASSERT_TRUE(path && front && foot);
+    for (const std::string& p : defo) {
+      EXPECT_LT(path->sortingOrder, Get<nw::SpriteRenderer>(p)->sortingOrder);
+      EXPECT_GT(front->sortingOrder, Get<nw::SpriteRenderer>(p)->sortingOrder);
+    }
+    auto bank = [&](bool on) {
+      front->gameObject().SetActive(on);
+      foot->SetActive(on);
+    };
+    // How many pixels of each walker the screen shows: those that change when he alone is
+    // switched off.
+    auto shown = [&] {
+      auto screen = [&] {
+        return ScreenPixels(world(), (dir.path() / (std::to_string(shots++) + ".png")).string());
+      };
+      for (const std::string& p : defo) Get<nw::SpriteRenderer>(p)->SetEnabled(false);
+      const std::vector<uint32_t> none = screen();
+      std::vector<int> n;
+      for (const std::string& p : defo) {
+        Get<nw::SpriteRenderer>(p)->SetEnabled(true);
+        const std::vector<uint32_t> one = screen();
+        Get<nw::SpriteRenderer>(p)->SetEnabled(false);
+        EXPECT_EQ(one.size(), none.size());
+        int differ = 0;
+        for (size_t i = 0; i < std::min(one.size(), none.size()); ++i) differ += one[i] != none[i];
+        n.push_back(differ);
+      }
+      for (const std::string& p : defo) Get<nw::SpriteRenderer>(p)->SetEnabled(true);
+      return n;
+    };
+    const std::vector<int> resting = shown();
+    bank(false);
+    EXPECT_EQ(shown(), resting) << "the bank covers them where they rest";
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GT(resting[i], 0) << defo[i];
+      world().FindByPath(holders[i])->transform().SetLocalPosition(kExit);
+    }
+    const std::vector<int> leftNoBank = shown();
+    bank(true);
+    const std::vector<int> left = shown();
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(defo[i]);
+      EXPECT_EQ(left[i], 0) << "still in sight at the exit point";
+      // Nothing but the bank stands in front of them there: not the hill they walked on.
+      EXPECT_GT(leftNoBank[i], resting[i] * 9 / 10);
+    }
+  }
 }
 
 // The credits name the game's makers and every part it uses with its licence, as CREDITS.txt

@@ -12,7 +12,7 @@ OpeningAudio::OpeningAudio(std::string soundDir) : soundDir_(std::move(soundDir)
 
 // A device still opening is waited for, and closed before SDL is shut down.
 OpeningAudio::~OpeningAudio() {
-  Wait();
+  WaitOpening();
 }
 
 OpeningAudio::Opened OpeningAudio::Open(const std::string& soundDir) {
@@ -34,7 +34,7 @@ void OpeningAudio::StartOpening() {
       "sound", this);
 }
 
-void OpeningAudio::Wait() const {
+void OpeningAudio::WaitOpening() const {
   if (!worker_) return;
   SDL_WaitThread(worker_, nullptr);
   worker_ = nullptr;
@@ -43,7 +43,7 @@ void OpeningAudio::Wait() const {
 IAudio& OpeningAudio::device() const {
   if (device_) return *device_;
   if (worker_)
-    Wait();
+    WaitOpening();
   else
     opened_ = Open(soundDir_);
   // The log line is written here, on the main thread, as the log's sink may not be shared.

@@ -1,5 +1,5 @@
 // The window's sound device, opened on a worker thread: probing for a sound card (a tenth of a
-// second on a machine without one) then happens while the window and the first scene come up.
+// second on a machine without one) then happens while the first frames are shown.
 // A call made before the device is open waits for it, so nothing the game asks is lost or
 // reordered; once open, every call goes straight to it (SdlAudio, or NullAudio without a card).
 #pragma once
@@ -19,12 +19,14 @@ class OpeningAudio final : public IAudio {
   OpeningAudio(const OpeningAudio&) = delete;
   OpeningAudio& operator=(const OpeningAudio&) = delete;
 
-  // Starts opening the device. Call it once SDL's video is up, and wait for device() before
+  // Starts opening the device. Call it once SDL's video is up, and call WaitOpening before
   // SDL's video is shut down: SDL counts its started subsystems unguarded, so two threads must
   // not start or stop them at once. Without this call the first use opens the device.
   void StartOpening();
   // The open device (waits while it opens).
   IAudio& device() const;
+  // Waits for a device still opening on the worker (returns at once when none is).
+  void WaitOpening() const;
 
   bool HasClip(const std::string& clip) override { return device().HasClip(clip); }
   SoundId PlayMusic(const std::string& clip, bool loop, float volume) override {
@@ -54,7 +56,6 @@ class OpeningAudio final : public IAudio {
     std::string why;
   };
   static Opened Open(const std::string& soundDir);
-  void Wait() const;
 
   std::string soundDir_;
   mutable SDL_Thread* worker_ = nullptr;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -56,21 +57,25 @@ Parsed ParseFile(const std::string& path) {
 
 }  // namespace
 
-// Parses files on one worker thread, in the order given. The loader takes a file from here when
-// it needs it: parsed already, or waited for while the worker is on it, or taken off the list to
-// be parsed at once.
+// Parses files on one worker thread. The worker first makes the list of files (walking the
+// content folders takes longer than a frame), then parses them in its order. The loader takes a
+// file from here when it needs it: parsed already, or waited for while the worker is on it, or
+// taken off the list to be parsed at once.
 class Resources::Ahead {
  public:
-  explicit Ahead(std::vector<std::string> files) : queue_(files.begin(), files.end()) {
+  // `list` runs on the worker; the files in `parsed` are in the loader's cache already.
+  Ahead(std::function<std::vector<std::string>()> list, std::set<std::string> parsed)
+      : list_(std::move(list)), own_(std::move(parsed)) {
     try {
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
-      queue_.clear();  // no threads (the browser build): each file is parsed when it is needed
+      // No threads (the browser build): each file is parsed when it is needed.
     }
   }
   ~Ahead() {
     {
       std::lock_guard lock(mutex_);
+      stopped_ = true;
       queue_.clear();
     }
     if (thread_.joinable()) thread_.join();
@@ -85,11 +90,21 @@ class Resources::Ahead {
       return p;
     }
     std::erase(queue_, path);
+    if (!listed_) own_.insert(path);  // the list, when it comes, leaves it out
     return std::nullopt;
   }
 
  private:
   void Run() {
+    std::vector<std::string> files = list_();
+    {
+      std::lock_guard lock(mutex_);
+      if (stopped_) return;
+      for (std::string& file : files)
+        if (!own_.count(file)) queue_.push_back(std::move(file));
+      listed_ = true;
+      own_.clear();
+    }
     for (;;) {
       std::string path;
       {
@@ -108,11 +123,15 @@ class Resources::Ahead {
     }
   }
 
+  std::function<std::vector<std::string>()> list_;
   std::mutex mutex_;
   std::condition_variable done_;
   std::deque<std::string> queue_;
   std::string parsing_;
   std::map<std::string, Parsed> parsed_;
+  std::set<std::string> own_;  // files the loader has, left out of the list
+  bool listed_ = false;
+  bool stopped_ = false;
   std::thread thread_;
 };
 
@@ -123,16 +142,6 @@ void Resources::SetContentDir(std::string dir) {
   ahead_.reset();
   contentDir_ = std::move(dir);
   cache_.clear();
-}
-
-void Resources::ParseAhead() {
-  if (ahead_) return;
-  std::vector<std::string> files;
-  for (const std::string& scene : SceneNames()) files.push_back(ScenePath(scene));
-  for (const std::string& prefab : PrefabPaths())
-    for (std::string& file : PrefabFiles(prefab)) files.push_back(std::move(file));
-  std::erase_if(files, [&](const std::string& f) { return cache_.count(f) > 0; });
-  ahead_ = std::make_unique<Ahead>(std::move(files));
 }
 
 namespace {
@@ -149,28 +158,55 @@ std::vector<std::string> ListYaml(const std::string& dir) {
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
     if (it->path().extension() != ".yaml") continue;
-    auto rel = fs::relative(it->path(), dir, ec).replace_extension("");
+    // The walk's paths start with `dir` as written, so the name is cut off it as text.
+    auto rel = it->path().lexically_relative(dir).replace_extension("");
     out.push_back(rel.generic_string());
   }
   std::sort(out.begin(), out.end());
   return out;
 }
+
+// content/prefabs, then every room folder, in name order.
+std::vector<std::string> PrefabRootsIn(const std::string& contentDir) {
+  std::vector<std::string> roots{contentDir + "/prefabs"};
+  std::error_code ec;
+  std::vector<std::string> rooms;
+  for (auto it = fs::directory_iterator(contentDir + "/rooms", ec); !ec && it != fs::end(it);
+       it.increment(ec))
+    if (it->is_directory(ec)) rooms.push_back(it->path().generic_string());
+  std::sort(rooms.begin(), rooms.end());
+  roots.insert(roots.end(), rooms.begin(), rooms.end());
+  return roots;
+}
+
+// Every scene file, then every prefab file (in each folder's name order).
+std::vector<std::string> ContentFiles(const std::string& contentDir) {
+  std::vector<std::string> files;
+  for (const std::string& scene : ListYaml(contentDir + "/scenes"))
+    files.push_back(contentDir + "/scenes/" + scene + ".yaml");
+  const auto roots = PrefabRootsIn(contentDir);
+  for (size_t i = 0; i < roots.size(); ++i)
+    for (const std::string& p : ListYaml(roots[i]))
+      // Files at the top of a room folder are the room's texts, not prefabs.
+      if (i == 0 || p.find('/') != std::string::npos) files.push_back(roots[i] + "/" + p + ".yaml");
+  return files;
+}
 }  // namespace
+
+void Resources::ParseAhead() {
+  if (ahead_) return;
+  std::set<std::string> parsed;
+  for (const auto& entry : cache_) parsed.insert(entry.first);
+  ahead_ =
+      std::make_unique<Ahead>([dir = contentDir_] { return ContentFiles(dir); }, std::move(parsed));
+}
 
 std::string Resources::ScenePath(const std::string& name) const {
   return contentDir_ + "/scenes/" + name + ".yaml";
 }
 
 std::vector<std::string> Resources::PrefabRoots() const {
-  std::vector<std::string> roots{contentDir_ + "/prefabs"};
-  std::error_code ec;
-  std::vector<std::string> rooms;
-  for (auto it = fs::directory_iterator(contentDir_ + "/rooms", ec); !ec && it != fs::end(it);
-       it.increment(ec))
-    if (it->is_directory(ec)) rooms.push_back(it->path().generic_string());
-  std::sort(rooms.begin(), rooms.end());
-  roots.insert(roots.end(), rooms.begin(), rooms.end());
-  return roots;
+  return PrefabRootsIn(contentDir_);
 }
 
 std::vector<std::string> Resources::PrefabFiles(const std::string& path) const {

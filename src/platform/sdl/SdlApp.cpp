@@ -217,7 +217,9 @@ WindowLoop::WindowLoop(App& app, SDL_Window* window, SDL_Renderer* sdl, bool bac
   state_->background = background;
   if (background) {
     state_->renderer.RasteriseInBackground();
-    state_->renderer.KeepFrames();
+    // A script may read the screen after a frame that was held back, so it needs the kept frame
+    // from the first on.
+    state_->renderer.KeepFrames(!state_->script);
   }
   app.world().SetRenderer(&state_->renderer);
   state_->shown.renderer = sdl;
@@ -384,9 +386,9 @@ int RunWindowed(App& app) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
-  // The sound device opens meanwhile, while the window and the first frame come up.
+  // The save store opens meanwhile, while the window comes up (the game's first frame needs it).
+  app.OpenStoreMeanwhile();
   OpeningAudio* sound = app.windowSound();
-  if (sound) sound->StartOpening();
   const AppOptions& options = app.options();
   SDL_Window* window =
       SDL_CreateWindow("Nookwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -395,7 +397,6 @@ int RunWindowed(App& app) {
   if (!sdl) {
     LogError(std::string("cannot open a window: ") + SDL_GetError());
     if (window) SDL_DestroyWindow(window);
-    if (sound) sound->device();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
@@ -407,6 +408,10 @@ int RunWindowed(App& app) {
       if (!shown && loop.drew()) {
         shown = true;
         NoteFirstFrame();
+        // The sound device opens once the first frame is up, while the next ones are shown:
+        // opened earlier, its libraries and probing held up the window's own start. A sound
+        // asked for before then waits for the device.
+        if (sound) sound->StartOpening();
       }
       if (!more) break;
       Uint32 spent = SDL_GetTicks() - frameStart;
@@ -421,7 +426,7 @@ int RunWindowed(App& app) {
   }
   SDL_DestroyRenderer(sdl);
   SDL_DestroyWindow(window);
-  if (sound) sound->device();
+  if (sound) sound->WaitOpening();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;
 }
@@ -437,7 +442,7 @@ struct ScreenCapture::Canvas {
     }
     renderer = std::make_unique<SdlRenderer>(sdl, contentDir, DefaultIconDir());
     renderer->SetUnitScale(static_cast<float>(w) / kCanvasWidth);
-    renderer->DrawOneFrame();
+    renderer->DrawOneFrame(surface);
     // Shots come many frames apart, so the least recently drawn pictures would be the ones the
     // next shot needs: the cache keeps what a whole screen of a room shows at twice the points.
     renderer->pictures().SetTextureBudget(kCaptureBudget);

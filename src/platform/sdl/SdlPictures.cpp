@@ -35,8 +35,8 @@ constexpr unsigned kAheadThreads = 8;  // at most, for a capture's rasterisation
 constexpr double kMainThreadMsPerFrame = 6;  // the browser's rasterisations, see Workers
 #endif
 constexpr size_t kUploadBytesPerFrame = 8u << 20;  // textures taken up in one frame
-constexpr size_t kDefaultBudget = 48u << 20;       // picture textures kept, in bytes
-constexpr size_t kScreensKept = 24;                // screens' worth of pictures, on a large screen
+constexpr size_t kDefaultBudget = 32u << 20;       // picture textures kept, in bytes
+constexpr size_t kScreensKept = 22;                // screens' worth of pictures, on a large screen
 constexpr const char* kIconPrefix = "icon:";
 
 bool SafeName(const std::string& n) {
@@ -440,10 +440,18 @@ void PictureCache::RasteriseAhead(const std::vector<std::pair<std::string, float
     const auto [w, h] = RasterSize(p.size, bucket);
     jobs.push_back({&name, &p, bucket, w, h});
   }
+  // The largest go first, so that the last to finish is a small one.
+  std::vector<size_t> order(jobs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return static_cast<long>(jobs[a].w) * jobs[a].h > static_cast<long>(jobs[b].w) * jobs[b].h;
+  });
   std::atomic<size_t> next{0};
   auto run = [&] {
-    for (size_t i; (i = next++) < jobs.size();)
-      jobs[i].surface = RasteriseSvg(*jobs[i].picture->svgText, jobs[i].w, jobs[i].h);
+    for (size_t i; (i = next++) < order.size();) {
+      Job& j = jobs[order[i]];
+      j.surface = RasteriseSvg(*j.picture->svgText, j.w, j.h);
+    }
   };
   std::vector<std::thread> helpers;
 #ifndef __EMSCRIPTEN__  // the browser build has no threads: all of them here

@@ -87,8 +87,9 @@ class PictureCache {
   // The budget for a screen of w × h pixels: a few screens' worth of pictures, never less than
   // the default. A phone's screen at three pixels a point needs more than the default holds for
   // one room, and a budget smaller than a frame rasterises the same pictures again every frame:
-  // the house zoomed into a room draws about twenty screens' worth (pictures overlap, and those
-  // near the screen are kept sharp).
+  // the house zoomed into a room's desk uses about sixteen screens' worth (pictures overlap,
+  // those larger than the screen are rasterised whole, and those near it are kept at half their
+  // sharpness).
   void FitBudgetToScreen(int w, int h);
 
  private:

@@ -15,7 +15,8 @@ SDL_Color Bytes(Color c) {
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-constexpr float kNearScreens = 0.5f;  // how far off the screen a picture is kept sharp
+constexpr float kNearScreens = 0.5f;    // how far off the screen a picture is kept in memory
+constexpr float kNearSharpness = 0.5f;  // of its size on the screen, for a picture off it
 
 void SetDrawColor(SDL_Renderer* r, Color c) {
   SDL_Color b = Bytes(c);
@@ -27,7 +28,8 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentDir, std::string iconDir)
     : renderer_(renderer),
       pictures_(renderer, std::move(contentDir), std::move(iconDir), stats_),
-      text_(renderer, stats_) {
+      text_(renderer, stats_),
+      scaled_(renderer) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -40,6 +42,11 @@ void SdlRenderer::SetViewport(const SDL_Rect& area, Color bars) {
   hasViewport_ = true;
   viewport_ = area;
   bars_ = bars;
+}
+
+bool SdlRenderer::ViewportIsWhole() const {
+  return !hasViewport_ ||
+         (viewport_.x == 0 && viewport_.y == 0 && viewport_.w == outW_ && viewport_.h == outH_);
 }
 
 void SdlRenderer::ReadOutputSize() {
@@ -80,12 +87,12 @@ void SdlRenderer::BeginFrame(Color clear) {
   ++frame_;
   ReadOutputSize();
   pictures_.Upload(frame_);
-  intoScreen_ = keepFrames_ && DrawIntoScreen();
+  intoScreen_ = keepFrames_ && !(firstStraight_ && frame_ == 1) && DrawIntoScreen();
   redrawn_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  if (hasViewport_) {
+  if (hasViewport_ && !ViewportIsWhole()) {
     // Clearing ignores the viewport, so the bars are the clear and the game area is filled.
     SDL_RenderSetViewport(renderer_, nullptr);
     SetDrawColor(renderer_, bars_);
@@ -147,7 +154,8 @@ bool SdlRenderer::ApplyClip(const Rect* clip) {
   return true;
 }
 
-void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]) {
+void SdlRenderer::DrawQuad(SDL_Texture* texture, const std::string* picture, const Quad& q,
+                           Color tint, const float (*uv)[2]) {
   SDL_Color c = Bytes(tint);
   // Almost everything drawn is a rectangle, perhaps turned or mirrored: draw it as a copy. SDL's
   // software triangle filler leaves holes in large triangles, and copies are cheaper anyway.
@@ -164,7 +172,14 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
     if (!texture) {
       if (std::fabs(angle) < 1e-3 && !mirrored) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        // An opaque backdrop over the whole output is a clear, which the drivers do without a
+        // shader (the first frame of a scene is often only that).
+        if (c.a == 255 && !clipOn_ && ViewportIsWhole() && dst.x <= 0 && dst.y <= 0 &&
+            dst.x + dst.w >= static_cast<float>(outW_) &&
+            dst.y + dst.h >= static_cast<float>(outH_))
+          SDL_RenderClear(renderer_);
+        else
+          SDL_RenderFillRectF(renderer_, &dst);
         return;
       }
     } else {
@@ -192,6 +207,10 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
       SDL_Rect cutSrc = src;
       SDL_FRect cutDst = dst;
       if (software_ && upright && !CutToTarget(cutSrc, cutDst)) return;
+      // SDL draws an unturned, unmirrored copy as a plain one only at an angle of exactly 0.
+      if (software_ && oneFrame_ && picture && flip == SDL_FLIP_NONE && angle == 0 &&
+          DrawScaledCopy(*picture, texture, cutSrc, cutDst, c))
+        return;
       SDL_RenderCopyExF(renderer_, texture, &cutSrc, &cutDst, angle, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
       return;
@@ -201,6 +220,26 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, cons
   for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, c, {uv ? uv[i][0] : 0, uv ? uv[i][1] : 0}};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+}
+
+bool SdlRenderer::DrawScaledCopy(const std::string& picture, SDL_Texture* texture,
+                                 const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
+  // The pixels SDL's software renderer draws the copy at: it cuts the fractions off.
+  const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                    static_cast<int>(dst.h)};
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (!into_ || hasViewport_ || to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h) ||
+      SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+    return false;
+  // A copy SDL clips is scaled from the part that shows, to other pixels.
+  SDL_Rect bounds{0, 0, into_->w, into_->h}, inside{};
+  if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return false;
+  if (!SDL_IntersectRect(&to, &bounds, &inside) || !SDL_RectEquals(&inside, &to)) return false;
+  SDL_Surface* copy = scaled_.Get(picture, texture, src, to.w, to.h, frame_);
+  if (!copy) return false;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies below
+  BlendCopy(copy, into_, to, tint);
+  return true;
 }
 
 bool SdlRenderer::OnTarget(const Quad& q, const Rect* clip, float margin) const {
@@ -270,8 +309,8 @@ void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color t
                               const Rect* clip, Rect uv) {
   const float scale = DrawScale(picture, q, uv);
   if (scale <= 0) return;
-  // A single frame rasterises nothing it does not show. The window draws pictures up to half a
-  // screen off it too, so they are sharp when a drag or a zoom brings them in; one further off
+  // A single frame rasterises nothing it does not show. The window keeps pictures up to half a
+  // screen off it too (see below), so a drag or a zoom brings them in at once; one further off
   // only gets a quick small raster, to stand in while its sharp one is made when it comes near.
   if (!OnTarget(q, clip, oneFrame_ ? 0 : kNearScreens)) {
     if (!oneFrame_) pictures_.KeepSmall(picture, scale, frame_);
@@ -281,18 +320,25 @@ void SdlRenderer::DrawPicture(const std::string& picture, const Quad& q, Color t
     collected_.emplace_back(picture, scale);
     return;
   }
+  // Near the screen but not on it, a picture is kept at a lower sharpness, a fraction of the
+  // memory: a zoom out shrinks it as it comes on, and a drag brings the sharp one a few frames
+  // after it is on. There is nothing of it to draw yet.
+  if (!oneFrame_ && !OnTarget(q, clip, 0)) {
+    pictures_.Texture(picture, scale * kNearSharpness, frame_);
+    return;
+  }
   SDL_Texture* tex = pictures_.Texture(picture, scale, frame_);
   if (!tex || !ApplyClip(clip)) return;
   float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
   if (flipX) std::swap(u0, u1);
   // Corners bottom-left, top-left, top-right, bottom-right; picture rows run top-down.
   const float coords[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
-  DrawQuad(tex, q, tint, coords);
+  DrawQuad(tex, &picture, q, tint, coords);
 }
 
 void SdlRenderer::DrawSolid(const Quad& q, Color color, const Rect* clip) {
   if (collecting_ || !ApplyClip(clip)) return;
-  DrawQuad(nullptr, q, color, nullptr);
+  DrawQuad(nullptr, nullptr, q, color, nullptr);
 }
 
 void SdlRenderer::DrawText(const TextDraw& text, const Rect* clip) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/ScaledCopies.h"
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/ui/Renderer.h"
@@ -29,10 +30,13 @@ class SdlRenderer : public IRenderer {
   // Pixels per canvas unit, for the sizes of <size=N> tags.
   void SetUnitScale(float pxPerUnit) { unitPx_ = pxPerUnit; }
   // For a renderer that draws a single frame (a capture): pictures come out sharp at once,
-  // where a window lets a passing size use a nearby texture for a few frames.
-  void DrawOneFrame() {
+  // where a window lets a passing size use a nearby texture for a few frames. A software
+  // renderer drawing into `into` (ARGB8888) blends its scaled pictures straight into it from
+  // kept copies (ScaledCopies).
+  void DrawOneFrame(SDL_Surface* into = nullptr) {
     oneFrame_ = true;
     pictures_.SetStandIns(false);
+    into_ = into && into->format->format == SDL_PIXELFORMAT_ARGB8888 ? into : nullptr;
   }
   // For a capture: the frames drawn from now on draw nothing but write down the pictures they
   // show and how large, until RasteriseCollected rasterises those side by side (a capture's
@@ -49,8 +53,13 @@ class SdlRenderer : public IRenderer {
   void RasteriseInBackground() { pictures_.SetBackground(true); }
   // For the window: frames are drawn into a texture that stays and shown from there, so that a
   // frame may redraw only what changed (BeginFrameIn). A software renderer keeps them in its
-  // output, which stays as drawn.
-  void KeepFrames() { keepFrames_ = true; }
+  // output, which stays as drawn. With `firstStraight` the first frame is drawn straight onto
+  // the screen, which is quicker to show: making the texture and drawing it onto the screen wait
+  // for the next frame that changes something (none is kept until then).
+  void KeepFrames(bool firstStraight) {
+    keepFrames_ = true;
+    firstStraight_ = firstStraight;
+  }
   // Takes up the pictures the workers have finished; true when any came, so the screen is out of
   // date even if the game draws the same as before.
   bool TakeUpPictures() { return pictures_.Upload(frame_) > 0; }
@@ -79,9 +88,17 @@ class SdlRenderer : public IRenderer {
   float DrawScale(const std::string& picture, const Quad& q, Rect uv);
   // Sets the clip for the next draw; false when the clip leaves nothing to draw.
   bool ApplyClip(const Rect* clip);
-  void DrawQuad(SDL_Texture* texture, const Quad& q, Color tint, const float (*uv)[2]);
+  // `picture` names the texture's picture (null for a plain quad).
+  void DrawQuad(SDL_Texture* texture, const std::string* picture, const Quad& q, Color tint,
+                const float (*uv)[2]);
+  // A capture's upright copy at another size than its texture part, blended from a kept scaled
+  // copy; false when SDL must draw it itself (it would clip it, or no copy can be made).
+  bool DrawScaledCopy(const std::string& picture, SDL_Texture* texture, const SDL_Rect& src,
+                      const SDL_FRect& dst, SDL_Color tint);
   // Once a frame: the output's size in pixels.
   void ReadOutputSize();
+  // The game is drawn over the whole output (no bars beside it).
+  bool ViewportIsWhole() const;
   // Makes the kept frame's texture the output's size and draws into it; false when it cannot.
   bool DrawIntoScreen();
   // Some of the quad lies on the target, inside the clip, both grown by `margin` of the
@@ -94,6 +111,7 @@ class SdlRenderer : public IRenderer {
   RenderStats stats_;
   PictureCache pictures_;
   TextPainter text_;
+  ScaledCopies scaled_;
   bool hasViewport_ = false;
   SDL_Rect viewport_{};
   Color bars_;
@@ -101,6 +119,7 @@ class SdlRenderer : public IRenderer {
   long frame_ = 0;
   int outW_ = 0, outH_ = 0;  // the output, read as a frame begins
   bool keepFrames_ = false;
+  bool firstStraight_ = false;
   SDL_Texture* screen_ = nullptr;  // the kept frame (none in software: the output keeps it)
   int screenW_ = 0, screenH_ = 0;
   bool screenWhole_ = false;       // the kept frame is a whole one
@@ -108,6 +127,7 @@ class SdlRenderer : public IRenderer {
   std::vector<SDL_Rect> redrawn_;  // the output's areas a partial frame drew; empty: all of it
   bool software_ = false;          // SDL's software renderer (a capture)
   bool oneFrame_ = false;
+  SDL_Surface* into_ = nullptr;  // what a software capture draws into
   bool collecting_ = false;
   std::vector<std::pair<std::string, float>> collected_;
   bool clipOn_ = false;

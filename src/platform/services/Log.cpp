@@ -11,7 +11,12 @@ LogSink& Sink() {
   static LogSink sink;
   return sink;
 }
+thread_local std::vector<HeldLine>* t_held = nullptr;
 void Emit(LogLevel level, const std::string& line) {
+  if (t_held) {
+    t_held->push_back({level, line});
+    return;
+  }
   if (Sink()) {
     Sink()(level, line);
     return;
@@ -38,6 +43,14 @@ void LogError(const std::string& line) {
 }
 void SetLogSink(LogSink sink) {
   Sink() = std::move(sink);
+}
+
+HoldLog::HoldLog(std::vector<HeldLine>& into) : previous_(std::exchange(t_held, &into)) {}
+HoldLog::~HoldLog() {
+  t_held = previous_;
+}
+void SendOut(const std::vector<HeldLine>& lines) {
+  for (const HeldLine& l : lines) Emit(l.level, l.line);
 }
 
 void ReportMissing(const char* what, const char* file, int line) {

@@ -16,6 +16,25 @@ void LogError(const std::string& line);
 using LogSink = std::function<void(LogLevel, const std::string&)>;
 void SetLogSink(LogSink sink);
 
+// While one is alive, the lines its thread logs are kept in `into` instead of going out: work
+// done on a worker holds its lines so, and the thread that owns the sink (tests read the lines
+// there) sends them out with SendOut once the work is done.
+struct HeldLine {
+  LogLevel level;
+  std::string line;
+};
+class HoldLog {
+ public:
+  explicit HoldLog(std::vector<HeldLine>& into);
+  ~HoldLog();
+  HoldLog(const HoldLog&) = delete;
+  HoldLog& operator=(const HoldLog&) = delete;
+
+ private:
+  std::vector<HeldLine>* previous_;
+};
+void SendOut(const std::vector<HeldLine>& lines);
+
 // A manager, hub or object the code needs is missing: a fault of the code or the content, never
 // a state to carry on in quietly. NW_NEED(p) returns from the function when p is null (NW_NEED(p,
 // value) returns value), after an error line naming it with its file and line, once per place:

@@ -377,4 +377,40 @@ TEST(SceneLoader, FilesParsedAheadLoadAsTheyDoWithout) {
   for (int run = 0; run < 20; ++run) ASSERT_EQ(play(true), without) << "run " << run;
 }
 
+// Scenes and prefabs are named by their place under the content folder, however the folder is
+// written (a trailing slash, a "." in it, a link to it); a room folder's top files are not
+// prefabs. Parsed ahead, they load the same.
+TEST(SceneLoader, NamesAreTheFilesPlacesUnderTheContentFolderHoweverItIsWritten) {
+  nwtest::TempSaveDir dir;
+  const std::filesystem::path content = dir.path() / "content";
+  auto write = [&](const std::string& file, const std::string& text) {
+    std::filesystem::create_directories((content / file).parent_path());
+    std::ofstream(content / file) << text;
+  };
+  write("scenes/Good.yaml", "objects:\n  - {name: Room, prefab: \"UI_Zoom/Box\"}\n");
+  write("scenes/Sub/Deep.yaml", "objects:\n  - {name: Deep, prefab: \"Parts/Shelf\"}\n");
+  write("prefabs/Parts/Shelf.yaml", "object:\n  name: Shelf\n");
+  write("rooms/moon/UI_Zoom/Box.yaml", "object:\n  name: Box\n  children: [{name: Lid}]\n");
+  write("rooms/moon/texts.yaml", "entry: {}\n");
+  std::filesystem::create_directory_symlink(content, dir.path() / "link");
+  for (const std::string& spelt : {content.string(), content.string() + "/",
+                                   content.string() + "/.", (dir.path() / "link").string()}) {
+    for (bool ahead : {false, true}) {
+      SCOPED_TRACE(spelt + (ahead ? ", parsed ahead" : ""));
+      nw::World world;
+      world.resources().SetContentDir(spelt);
+      if (ahead) world.resources().ParseAhead();
+      EXPECT_EQ(world.resources().SceneNames(), (std::vector<std::string>{"Good", "Sub/Deep"}));
+      EXPECT_EQ(world.resources().PrefabPaths(),
+                (std::vector<std::string>{"Parts/Shelf", "UI_Zoom/Box"}));
+      nw::LogCapture log;
+      ASSERT_TRUE(world.LoadSceneNow("Good")) << (log.lines().empty() ? "" : log.lines()[0]);
+      ASSERT_EQ(world.roots().size(), 1u);
+      EXPECT_NE(world.roots()[0]->Find("Lid"), nullptr);
+      ASSERT_TRUE(world.LoadSceneNow("Sub/Deep"));
+      EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    }
+  }
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/CoreTestSupport.h"
 #include "platform/content/SceneLoader.h"
@@ -252,7 +254,8 @@ TEST_F(SdlPictureTest, OnlyTheWindowRasterisesPicturesOffTheScreen) {
 // from it, redraws their areas only, and the screen then holds what a whole frame draws: the same
 // pixels where pictures sit on whole pixels at their raster's size; where one is scaled across
 // an area's edge, resampling its part may move an edge pixel a little, but no pixel of the area
-// is left with the clear colour or stale (the frame must look the same).
+// is left with the clear colour or stale (the frame must look the same). So it does when the
+// first frame went straight onto the screen and no frame was kept yet.
 TEST_F(SdlPictureTest, AFrameRedrawnInPartLooksAsTheWholeFrame) {
   struct Case {
     const char* label;
@@ -262,44 +265,119 @@ TEST_F(SdlPictureTest, AFrameRedrawnInPartLooksAsTheWholeFrame) {
       {"on whole pixels", {100, 20, 120, 60}, 0},
       {"scaled, between pixels", {100.4f, 20.6f, 117.3f, 61.7f}, 48},
   };
-  for (const Case& c : cases) {
-    auto scene = [&](nw::IRenderer& r, float x, float y) {
-      r.BeginFrame(nw::Color::Bytes(20, 30, 40));
-      r.DrawSolid(Box(0, 0, 300, 120), nw::Color::Bytes(200, 180, 90), nullptr);
-      r.DrawPicture("sized", Box(c.sized.x, c.sized.y, c.sized.width, c.sized.height),
-                    nw::Color{1, 1, 1, 0.5f}, false, nullptr, {0, 0, 1, 1});
-      r.DrawPicture("halves", Box(x, 30.5f, 80, 40), nw::Color::White(), false, nullptr,
-                    {0, 0, 1, 1});
-      r.DrawSolid(Box(150, 0, 20, 120), nw::Color{0, 0, 1, 0.25f}, nullptr);
-      r.DrawSolid(Box(280, y, 12, 12), nw::Color{1, 0, 0, 0.5f}, nullptr);
-      r.EndFrame();
-    };
-    SoftCanvas kept(300, 120, content()), whole(300, 120, content());
-    kept.renderer().KeepFrames();
-    kept.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
-    whole.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
-    nw::FrameRecorder recorder(kept.renderer());
-    const struct {
-      float x, y;
-    } moves[] = {{40, 2}, {40, 2}, {95.3f, 2}, {95.3f, 60.5f}, {150, 100}, {20, 100}};
-    for (const auto& m : moves) {
-      scene(recorder, m.x, m.y);
-      if (recorder.LooksAsShown()) continue;
-      recorder.ReplayChanges();
-      scene(whole.renderer(), m.x, m.y);
-      const std::vector<uint32_t> got = kept.Pixels(), want = whole.Pixels();
-      ASSERT_EQ(got.size(), want.size());
-      int worst = 0;
-      size_t at = 0;
-      for (size_t i = 0; i < got.size(); ++i)
-        for (int shift = 0; shift < 32; shift += 8) {
-          const int d = std::abs(static_cast<int>((got[i] >> shift) & 255) -
-                                 static_cast<int>((want[i] >> shift) & 255));
-          if (d > worst) worst = d, at = i;
-        }
-      EXPECT_LE(worst, c.tolerance) << c.label << ": the picture at " << m.x << ", the quad at "
-                                    << m.y << ", worst at " << at % 300 << ", " << at / 300;
+  for (const Case& c : cases)
+    for (bool firstStraight : {false, true}) {
+      auto scene = [&](nw::IRenderer& r, float x, float y) {
+        r.BeginFrame(nw::Color::Bytes(20, 30, 40));
+        r.DrawSolid(Box(0, 0, 300, 120), nw::Color::Bytes(200, 180, 90), nullptr);
+        r.DrawPicture("sized", Box(c.sized.x, c.sized.y, c.sized.width, c.sized.height),
+                      nw::Color{1, 1, 1, 0.5f}, false, nullptr, {0, 0, 1, 1});
+        r.DrawPicture("halves", Box(x, 30.5f, 80, 40), nw::Color::White(), false, nullptr,
+                      {0, 0, 1, 1});
+        r.DrawSolid(Box(150, 0, 20, 120), nw::Color{0, 0, 1, 0.25f}, nullptr);
+        r.DrawSolid(Box(280, y, 12, 12), nw::Color{1, 0, 0, 0.5f}, nullptr);
+        r.EndFrame();
+      };
+      SoftCanvas kept(300, 120, content()), whole(300, 120, content());
+      kept.renderer().KeepFrames(firstStraight);
+      kept.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
+      whole.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
+      nw::FrameRecorder recorder(kept.renderer());
+      const struct {
+        float x, y;
+      } moves[] = {{40, 2}, {40, 2}, {95.3f, 2}, {95.3f, 60.5f}, {150, 100}, {20, 100}};
+      for (const auto& m : moves) {
+        scene(recorder, m.x, m.y);
+        if (recorder.LooksAsShown()) continue;
+        recorder.ReplayChanges();
+        scene(whole.renderer(), m.x, m.y);
+        const std::vector<uint32_t> got = kept.Pixels(), want = whole.Pixels();
+        ASSERT_EQ(got.size(), want.size());
+        int worst = 0;
+        size_t at = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+          for (int shift = 0; shift < 32; shift += 8) {
+            const int d = std::abs(static_cast<int>((got[i] >> shift) & 255) -
+                                   static_cast<int>((want[i] >> shift) & 255));
+            if (d > worst) worst = d, at = i;
+          }
+        EXPECT_LE(worst, c.tolerance)
+            << c.label << (firstStraight ? ", the first frame straight" : "") << ": the picture at "
+            << m.x << ", the quad at " << m.y << ", worst at " << at % 300 << ", " << at / 300;
+      }
     }
+}
+
+// An opaque solid over the whole output is drawn as a clear. Every other solid is drawn over
+// what is there: a see-through one, one that leaves some of the output, one under a clip, and one
+// over a game area with bars beside it.
+TEST_F(SdlPictureTest, ASolidOverTheWholeOutputCoversWhatAFillCovers) {
+  struct Case {
+    const char* name;
+    SDL_Rect area;  // of the 40x40 output; the bars are white
+    nw::Quad quad;
+    nw::Color color;
+    std::optional<nw::Rect> clip;
+    struct Expect {
+      int x, r, g, b;
+    } left, right;  // output pixels at (x, 20)
+  };
+  const nw::Color red = nw::Color::Bytes(255, 0, 0), seeThrough{1, 0, 0, 0.5f};
+  const Case cases[] = {
+      {"opaque over all",
+       {0, 0, 40, 40},
+       Box(0, 0, 40, 40),
+       red,
+       {},
+       {5, 255, 0, 0},
+       {35, 255, 0, 0}},
+      {"beyond the edges",
+       {0, 0, 40, 40},
+       Box(-5, -5, 50, 50),
+       red,
+       {},
+       {5, 255, 0, 0},
+       {35, 255, 0, 0}},
+      {"see-through",
+       {0, 0, 40, 40},
+       Box(0, 0, 40, 40),
+       seeThrough,
+       {},
+       {5, 128, 0, 128},
+       {35, 128, 128, 0}},
+      {"right half only",
+       {0, 0, 40, 40},
+       Box(20, 0, 20, 40),
+       red,
+       {},
+       {5, 0, 0, 255},
+       {35, 255, 0, 0}},
+      {"clipped to the right half",
+       {0, 0, 40, 40},
+       Box(0, 0, 40, 40),
+       red,
+       nw::Rect{20, 0, 20, 40},
+       {5, 0, 0, 255},
+       {35, 255, 0, 0}},
+      {"bars beside the game",
+       {10, 0, 20, 40},
+       Box(0, 0, 20, 40),
+       red,
+       {},
+       {5, 255, 255, 255},
+       {25, 255, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SoftCanvas canvas(40, 40, content());
+    canvas.renderer().SetViewport(c.area, nw::Color::White());
+    canvas.renderer().BeginFrame(nw::Color::Bytes(0, 255, 0));
+    // The game area's left half blue, its right half the green of the clear.
+    canvas.renderer().DrawSolid(Box(0, 0, c.area.w / 2.0f, 40), nw::Color::Bytes(0, 0, 255),
+                                nullptr);
+    canvas.renderer().DrawSolid(c.quad, c.color, c.clip ? &*c.clip : nullptr);
+    canvas.renderer().EndFrame();
+    for (const auto& e : {c.left, c.right})
+      ExpectColour(canvas.Pixel(e.x, 20), e.r, e.g, e.b, c.name + (" at x " + std::to_string(e.x)));
   }
 }
 
@@ -549,6 +627,40 @@ TEST_F(SdlPictureTest, APictureFarOffTheScreenKeepsOnlyASmallRaster) {
   EXPECT_EQ(canvas.stats().rasterised, 2);
 }
 
+// Near the screen (less than half a screen off it) the window keeps a picture at half the
+// sharpness it would be drawn at: it stands in at once when the picture comes on, the sharp one
+// follows once the size has settled, and the sharp one ages out when the picture goes off again.
+// Nothing of it is drawn while it is off the screen.
+TEST_F(SdlPictureTest, APictureNearTheScreenIsKeptAtHalfItsSharpness) {
+  SoftCanvas canvas(300, 200, content());
+  nw::SdlRenderer& renderer = canvas.renderer();
+  renderer.RasteriseInBackground();
+  nw::PictureCache& cache = renderer.pictures();
+  auto frames = [&](float y, int count) {
+    for (int i = 0; i < count; ++i) {
+      renderer.BeginFrame(nw::Color::Black());
+      renderer.DrawPicture("halves", Box(0, y, 280, 140), nw::Color::White(), false, nullptr,
+                           {0, 0, 1, 1});
+      renderer.EndFrame();
+      cache.Settle(0);
+    }
+  };
+  const size_t quick = 128 * 64 * 4, half = 144 * 72 * 4, sharp = 288 * 144 * 4;
+  frames(250, 5);
+  EXPECT_EQ(canvas.stats().rasterised, 2) << "a quick raster, then the half-sharp one";
+  EXPECT_EQ(cache.TextureBytes(), quick + half);
+  for (int y : {10, 150, 199}) ExpectColour(canvas.Pixel(20, y), 0, 0, 0, "nothing drawn");
+  frames(0, 1);
+  ExpectColour(canvas.Pixel(20, 20), 255, 0, 0, "the half-sharp raster stands in");
+  ExpectColour(canvas.Pixel(260, 20), 0, 0, 255, "the half-sharp raster stands in");
+  frames(0, 5);
+  EXPECT_EQ(canvas.stats().rasterised, 3) << "the sharp one, made once the size settled";
+  EXPECT_EQ(cache.TextureBytes(), quick + half + sharp);
+  frames(250, 700);
+  EXPECT_EQ(cache.TextureBytes(), half) << "the sharp one went, and the quick one unused";
+  EXPECT_EQ(canvas.stats().rasterised, 3);
+}
+
 // Textures are kept within the budget: the least recently drawn go first, never one drawn in
 // the frame being drawn.
 TEST_F(SdlPictureTest, TexturesStayWithinTheBudget) {
@@ -589,7 +701,7 @@ TEST_F(SdlPictureTest, TexturesStayWithinTheBudget) {
 TEST_F(SdlPictureTest, TheBudgetFollowsTheScreen) {
   SoftCanvas canvas(300, 200, content());
   nw::PictureCache& cache = canvas.renderer().pictures();
-  const size_t kDefault = 48u << 20;
+  const size_t kDefault = 32u << 20;
   struct Case {
     int w, h;
     size_t budget;
@@ -597,8 +709,9 @@ TEST_F(SdlPictureTest, TheBudgetFollowsTheScreen) {
       {0, 0, kDefault},
       {-5, 100, kDefault},
       {300, 200, kDefault},
-      {1170, 2532, size_t{24} * 1170 * 2532 * 4},
-      {828, 1792, size_t{24} * 828 * 1792 * 4},
+      {1170, 2532, size_t{22} * 1170 * 2532 * 4},
+      {828, 1792, size_t{22} * 828 * 1792 * 4},
+      {414, 896, kDefault},
   };
   for (const Case& c : cases) {
     cache.FitBudgetToScreen(c.w, c.h);

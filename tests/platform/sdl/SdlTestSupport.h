@@ -35,6 +35,7 @@ class SoftCanvas {
 
   nw::SdlRenderer& renderer() { return *renderer_; }
   const nw::RenderStats& stats() const { return renderer_->stats(); }
+  SDL_Surface* surface() const { return surface_; }
   int width() const { return surface_->w; }
   int height() const { return surface_->h; }
 

@@ -102,18 +102,18 @@ TEST_P(CryptTapSize, TheCryptFromTheHouse) {
   ExpectFingerSized(std::string(kCrypt) + "btn_RoomZoom");
 }
 
-// In the room view: the way in's corner and the heart door while it is shut; with it open, every
-// piece of the inner crypt besides.
+// In the room view: the way in's corner, the way in itself (the way back out) and the heart door
+// while it is shut; with it open, every piece of the inner crypt besides.
 TEST_P(CryptTapSize, TheFurnitureInTheRoomView) {
   struct Row {
     std::vector<std::string> more;
     std::vector<std::string> furniture;
   };
   const Row rows[] = {
-      {{}, {"btn_ObjZoom_E", "btn_ObjZoom_G"}},
+      {{}, {"btn_ObjZoom_E", "btn_ObjZoom_G", "Door"}},
       {{"GetCardKey", "DoorHeartOpen"},
        {"btn_ObjZoom_A", "btn_ObjZoom_B", "btn_ObjZoom_C", "btn_ObjZoom_D", "btn_ObjZoom_E",
-        "btn_ObjZoom_F", "btn_ObjZoom_G"}},
+        "btn_ObjZoom_F", "btn_ObjZoom_G", "Door"}},
   };
   for (const Row& row : rows) {
     StartWith(With(row.more));

@@ -10,6 +10,7 @@
 #include "core/M_Static.h"
 #include "platform/Driver.h"
 #include "platform/anim/Animator.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/ui/UI.h"
@@ -280,6 +281,62 @@ TEST_F(YaneRoom, TheTreasureBoxOpensWithItsKeyAndGivesTheParachute) {
   EXPECT_FALSE(Shown("Word/Word"));
   CloseLook();
   EXPECT_TRUE(Shown(kYane + "Objects/BoxOpen"));
+}
+
+// The treasure box takes a finger that lands beside its picture, not only on it: in the room view
+// it zooms in, zoomed in it opens the close-up (a tap 17 points right of the box used to miss).
+// The memo above it on the wall still takes its own taps.
+TEST_F(YaneRoom, TheTreasureBoxTakesATapBesideItsPicture) {
+  enum class Side { Right, Left, Above, Below, MemoMiddle };
+  struct Row {
+    const char* name;
+    bool zoomedIn;  // into the box's furniture first
+    Side side;
+    float points;  // from the picture's edge
+    std::string reached;
+  };
+  const std::string box = kRoom + "btn_ObjZoom_C";
+  const Row rows[] = {
+      {"room view, right", false, Side::Right, 5, "box zoom"},
+      {"room view, left", false, Side::Left, 5, "box zoom"},
+      {"room view, below", false, Side::Below, 5, "box zoom"},
+      {"zoomed in, right", true, Side::Right, 17, "close-up"},
+      {"zoomed in, left", true, Side::Left, 17, "close-up"},
+      {"zoomed in, below", true, Side::Below, 17, "close-up"},
+      {"zoomed in, above", true, Side::Above, 6, "close-up"},
+      {"zoomed in, the memo", true, Side::MemoMiddle, 0, "memo zoom"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    StartAtRoof({});
+    ZoomInto("Yane", row.zoomedIn ? "btn_ObjZoom_C" : "");
+    const nw::Camera& cam = d().world().camera();
+    const float pt = static_cast<float>(d().world().screenWidth()) / 375;
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    const std::string picture = row.side == Side::MemoMiddle ? kRoom + "btn_ObjZoom_F" : box;
+    for (const nw::Vec3& c : d().Find(picture)->transform().GetWorldCorners()) {
+      const nw::Vec2 px = cam.WorldToScreen(c.xy());
+      left = std::min(left, px.x), right = std::max(right, px.x);
+      top = std::min(top, px.y), bottom = std::max(bottom, px.y);
+    }
+    const float off = row.points * pt, midX = (left + right) / 2, midY = (top + bottom) / 2;
+    nw::Vec2 at{midX, midY};
+    if (row.side == Side::Right) at = {right + off, midY};
+    if (row.side == Side::Left) at = {left - off, midY};
+    if (row.side == Side::Above) at = {midX, top - off};
+    if (row.side == Side::Below) at = {midX, bottom + off};
+    d().TapAt(at);
+    d().Advance(0.8);
+    nw::GameObject* furniture = M_Static::NowFurniture.get();
+    std::string reached = "nothing";
+    if (Shown(kBox))
+      reached = "close-up";
+    else if (furniture && furniture->name == "btn_ObjZoom_C" && !row.zoomedIn)
+      reached = "box zoom";
+    else if (furniture && furniture->name == "btn_ObjZoom_F")
+      reached = "memo zoom";
+    EXPECT_EQ(reached, row.reached);
+  }
 }
 
 // Out of the open window: without the parachute a warning; with it "EscapeHouse" is saved and
