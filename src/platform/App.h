@@ -99,7 +99,9 @@ bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& p
 
 // Headless captures one after another (a script's shots): one software renderer and its
 // pictures are kept from shot to shot while the size stays, so a shot rasterises only what is new.
-// The files are written on a worker thread while the game plays on.
+// A shot is written down at once and its new pictures are rasterised on worker threads while the
+// game plays on; it is drawn when the next shot comes (or at Finish), and its file is written on
+// another thread.
 class PngWriterThread;
 class ScreenCapture {
  public:
@@ -107,15 +109,22 @@ class ScreenCapture {
   ~ScreenCapture();
   ScreenCapture(const ScreenCapture&) = delete;
   ScreenCapture& operator=(const ScreenCapture&) = delete;
-  // Draws the world and queues its file; false when nothing could be drawn or the file cannot
-  // be made.
+  // Writes down what the world shows and queues its file; false when nothing can be drawn or
+  // the file cannot be made.
   bool Save(World& world, int widthPx, int heightPx, const std::string& pngPath);
-  // Waits until every file saved so far is written; false when any could not be.
+  // Draws every shot saved so far and waits until their files are written; false when any could
+  // not be.
   bool Finish();
 
  private:
   struct Canvas;
+  struct Shot;
+  // Draws the shots written down, oldest first, until `keep` are left.
+  void DrawShots(size_t keep);
+
   std::unique_ptr<Canvas> canvas_;
+  std::vector<std::unique_ptr<Shot>> shots_;
+  bool failed_ = false;  // a shot drawn since the last Finish could not be written
   std::unique_ptr<PngWriterThread> writer_;
 };
 

@@ -47,9 +47,15 @@ class ScaledCopies {
   size_t budget_;
 };
 
-// Blends `copy` (ARGB8888) into `target` (ARGB8888) at `to`, which lies inside it, tinted as SDL
-// tints a copy, with the pixels SDL's blitter makes for a blended copy from a texture of another
-// channel order. Leaves the target's clip as it was.
-void BlendCopy(SDL_Surface* copy, SDL_Surface* target, const SDL_Rect& to, SDL_Color tint);
+// Blends the part `from` of `copy` (ARGB8888) into `target` (ARGB8888) with its top left at
+// `at`, all of it inside the target, tinted as SDL tints a copy, to the pixels SDL's blitter
+// makes for a blended copy from a texture of another channel order. Leaves the target's clip as
+// it was.
+void BlendCopy(SDL_Surface* copy, const SDL_Rect& from, SDL_Surface* target, SDL_Point at,
+               SDL_Color tint);
+
+// Fills `rect` (inside `target`, ARGB8888) with `color` blended over it, to the pixels SDL's
+// blended fill makes.
+void BlendFill(SDL_Surface* target, const SDL_Rect& rect, SDL_Color color);
 
 }  // namespace nw

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,8 @@ constexpr float kCanvasWidth = 375;
 constexpr Uint32 kFrameMs = 16;  // pacing when the renderer does not wait for the display
 constexpr float kScriptStep = 1.0f / 60.0f;    // a script plays on fixed frames, the same each run
 constexpr size_t kCaptureBudget = 128u << 20;  // picture textures a headless capture keeps
+constexpr unsigned kCaptureThreads = 8;        // at most, rasterising a capture's pictures
+constexpr size_t kShotsBehind = 4;             // shots written down and not drawn yet
 constexpr int kMaxHeldFrames = 12;  // the last frame stays while new pictures come, this long
 
 // The running window, while there is one: where a screenshot request goes.
@@ -443,6 +446,8 @@ struct ScreenCapture::Canvas {
     renderer = std::make_unique<SdlRenderer>(sdl, contentDir, DefaultIconDir());
     renderer->SetUnitScale(static_cast<float>(w) / kCanvasWidth);
     renderer->DrawOneFrame(surface);
+    renderer->RasteriseInBackground(
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, kCaptureThreads)));
     // Shots come many frames apart, so the least recently drawn pictures would be the ones the
     // next shot needs: the cache keeps what a whole screen of a room shows at twice the points.
     renderer->pictures().SetTextureBudget(kCaptureBudget);
@@ -459,39 +464,76 @@ struct ScreenCapture::Canvas {
   std::unique_ptr<SdlRenderer> renderer;
 };
 
+// A shot written down: what it draws, and the pictures new to it, which the workers make.
+struct ScreenCapture::Shot {
+  Shot(IRenderer& renderer, std::string file) : frame(renderer), path(std::move(file)) {}
+  FrameRecorder frame;
+  std::string path;
+  std::vector<std::pair<std::string, float>> pictures;
+};
+
 ScreenCapture::ScreenCapture() : writer_(std::make_unique<PngWriterThread>()) {}
-ScreenCapture::~ScreenCapture() = default;
+
+ScreenCapture::~ScreenCapture() {
+  DrawShots(0);
+}
 
 bool ScreenCapture::Save(World& world, int widthPx, int heightPx, const std::string& pngPath) {
   if (widthPx <= 0 || heightPx <= 0) return false;
   const std::string& content = world.resources().contentDir();
   if (!canvas_ || canvas_->width != widthPx || canvas_->height != heightPx ||
-      canvas_->content != content)
+      canvas_->content != content) {
+    DrawShots(0);  // those written down for the old canvas
     canvas_ = std::make_unique<Canvas>(widthPx, heightPx, content);
+  }
   if (!canvas_->renderer) {
     canvas_.reset();
     return false;
   }
+  // The file is made when the shot is drawn; whether it can be is known now.
+  if (std::FILE* probe = std::fopen((pngPath + ".part").c_str(), "wb")) {
+    std::fclose(probe);
+  } else {
+    LogError("screenshot: cannot write " + pngPath + ".part");
+    return false;
+  }
   SdlRenderer& renderer = *canvas_->renderer;
+  auto shot = std::make_unique<Shot>(renderer, pngPath);
   IRenderer* previous = world.renderer();
   const int oldW = world.screenWidth(), oldH = world.screenHeight();
   world.SetRenderer(&renderer);
   if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(widthPx, heightPx);
-  // The pictures new to this shot are rasterised side by side first, then the frame is drawn.
-  renderer.CollectPictures();
-  RenderWorld(world, renderer);
-  renderer.RasteriseCollected();
-  RenderWorld(world, renderer);
-  SDL_RenderFlush(canvas_->sdl);
+  RenderWorld(world, shot->frame);
   if (oldW != widthPx || oldH != heightPx) world.SetScreenSize(oldW, oldH);
   world.SetRenderer(previous);
-  const SDL_Surface* s = canvas_->surface;
-  return writer_->Write({static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4},
-                        pngPath);
+  renderer.CollectPictures();
+  shot->frame.Replay();
+  shot->pictures = renderer.AskForCollected();
+  shots_.push_back(std::move(shot));
+  // Shots are drawn a few behind, so that the workers have their pictures ready by then.
+  DrawShots(kShotsBehind);
+  return true;
+}
+
+void ScreenCapture::DrawShots(size_t keep) {
+  while (shots_.size() > keep) {
+    Shot& shot = *shots_.front();
+    canvas_->renderer->WaitForPictures(shot.pictures);
+    shot.frame.Replay();
+    SDL_RenderFlush(canvas_->sdl);
+    const SDL_Surface* s = canvas_->surface;
+    if (!writer_->Write({static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4},
+                        shot.path))
+      failed_ = true;
+    shots_.erase(shots_.begin());
+  }
 }
 
 bool ScreenCapture::Finish() {
-  return writer_->Finish();
+  DrawShots(0);
+  const bool written = writer_->Finish() && !failed_;
+  failed_ = false;
+  return written;
 }
 
 bool CaptureScreen(World& world, int widthPx, int heightPx, const std::string& pngPath) {

@@ -27,9 +27,8 @@ namespace {
 constexpr int kMaxSide = 4096;    // longest side of a rasterised picture
 constexpr int kSettleFrames = 3;  // a new size must stay this long before it is rasterised
 constexpr int kRastersPerPicture = 3;
-constexpr long kUnusedFrames = 600;  // about ten seconds
-constexpr int kQuickSide = 128;      // a first sight's raster while the sharp one is made
-constexpr int kWorkers = 2;
+constexpr long kUnusedFrames = 600;    // about ten seconds
+constexpr int kQuickSide = 128;        // a first sight's raster while the sharp one is made
 constexpr unsigned kAheadThreads = 8;  // at most, for a capture's rasterisations side by side
 #ifdef __EMSCRIPTEN__
 constexpr double kMainThreadMsPerFrame = 6;  // the browser's rasterisations, see Workers
@@ -102,9 +101,11 @@ class PictureCache::Workers {
     SDL_Surface* surface;
   };
 
-  Workers() {
+  explicit Workers(int threads) {
 #ifndef __EMSCRIPTEN__
-    for (int i = 0; i < kWorkers; ++i) threads_.emplace_back([this] { Run(); });
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+#else
+    (void)threads;
 #endif
   }
   ~Workers() {
@@ -149,6 +150,14 @@ class PictureCache::Workers {
 #endif
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
+  }
+  // Until a result is there to take, or nothing is left to do.
+  void WaitForResult() {
+#ifdef __EMSCRIPTEN__
+    RunHere(-1);
+#endif
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return !done_.empty() || (jobs_.empty() && busy_ == 0); });
   }
 
  private:
@@ -266,8 +275,8 @@ PictureCache::~PictureCache() {
     for (auto& r : p.rasters) SDL_DestroyTexture(r.texture);
 }
 
-void PictureCache::SetBackground(bool on) {
-  if (on && !workers_) workers_ = std::make_unique<Workers>();
+void PictureCache::SetBackground(bool on, int threads) {
+  if (on && !workers_) workers_ = std::make_unique<Workers>(threads);
   if (!on && workers_) {
     Settle(0);
     workers_.reset();
@@ -464,6 +473,50 @@ void PictureCache::RasteriseAhead(const std::vector<std::pair<std::string, float
   // One that failed is tried again, and said so, when it is drawn.
   for (Job& j : jobs)
     if (j.surface) Keep(*j.name, *j.picture, j.bucket, j.surface, frame);
+}
+
+void PictureCache::AskAhead(const std::vector<std::pair<std::string, float>>& wanted) {
+  if (!workers_) return;
+  struct Ahead {
+    const std::string* name;
+    Picture* picture;
+    int bucket;
+    long pixels;
+  };
+  std::vector<Ahead> asks;
+  for (const auto& [name, scale] : wanted) {
+    Picture& p = Lookup(name);
+    if (!p.exists || !p.svg) continue;
+    const int bucket = Bucket(p, scale);
+    const bool made = std::any_of(p.rasters.begin(), p.rasters.end(),
+                                  [&](const Raster& r) { return r.bucket == bucket; });
+    const bool asked = std::find(p.pending.begin(), p.pending.end(), bucket) != p.pending.end() ||
+                       std::any_of(asks.begin(), asks.end(), [&](const Ahead& a) {
+                         return a.picture == &p && a.bucket == bucket;
+                       });
+    if (made || asked) continue;
+    const auto [w, h] = RasterSize(p.size, bucket);
+    asks.push_back({&name, &p, bucket, static_cast<long>(w) * h});
+  }
+  // The largest go first, so that the last to finish is a small one.
+  std::stable_sort(asks.begin(), asks.end(),
+                   [](const Ahead& a, const Ahead& b) { return a.pixels > b.pixels; });
+  for (const Ahead& a : asks) Ask(*a.name, *a.picture, a.bucket, false);
+}
+
+void PictureCache::WaitFor(const std::vector<std::pair<std::string, float>>& wanted, long frame) {
+  if (!workers_) return;
+  for (;;) {
+    Upload(frame);
+    const bool waiting = std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) {
+      auto it = pictures_.find(w.first);
+      if (it == pictures_.end() || !it->second.svg) return false;
+      const Picture& p = it->second;
+      return std::find(p.pending.begin(), p.pending.end(), Bucket(p, w.second)) != p.pending.end();
+    });
+    if (!waiting) return;
+    workers_->WaitForResult();
+  }
 }
 
 SDL_Texture* PictureCache::Texture(const std::string& name, float scale, long frame) {

@@ -69,8 +69,13 @@ class PictureCache {
   // Off for a cache that draws one frame only (a capture): each picture is rasterised for the
   // size it is drawn at once, as no later frame would bring the sharp texture.
   void SetStandIns(bool on) { standIns_ = on; }
-  // On for the window: sharp sizes come from worker threads (see above).
-  void SetBackground(bool on);
+  // On for the window: sharp sizes come from worker threads (see above), on `threads` of them.
+  void SetBackground(bool on, int threads = 2);
+  // For captures one after another: asks the workers for each of the pictures (name, scale as
+  // for Texture) that has no texture of its size and is not asked for yet, the largest first,
+  // and returns at once; WaitFor then takes up what they made, once all of those are done.
+  void AskAhead(const std::vector<std::pair<std::string, float>>& wanted);
+  void WaitFor(const std::vector<std::pair<std::string, float>>& wanted, long frame);
   // Takes up finished background rasterisations as textures, at most a frame's budget of them,
   // and keeps the textures within the memory budget. Called once a frame, before drawing.
   // Returns how many textures came.

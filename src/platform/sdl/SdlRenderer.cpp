@@ -171,6 +171,10 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const std::string* picture, con
     const bool mirrored = across.x * up.y - across.y * up.x > 0;
     if (!texture) {
       if (std::fabs(angle) < 1e-3 && !mirrored) {
+        if (into_ && !hasViewport_) {
+          FillSolid(dst, c);
+          return;
+        }
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         // An opaque backdrop over the whole output is a clear, which the drivers do without a
         // shader (the first frame of a scene is often only that).
@@ -222,24 +226,71 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const std::string* picture, con
   SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
+// The copy goes where SDL's software renderer puts it, cut as SDL cuts it: a copy reaching past
+// the surface is scaled whole into a scratch surface whose visible part is blended; one inside
+// the surface but crossing the clip is scaled from the part of the texture SDL works out (in
+// doubles, rounded) for the part of the clip it covers.
 bool SdlRenderer::DrawScaledCopy(const std::string& picture, SDL_Texture* texture,
                                  const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
-  // The pixels SDL's software renderer draws the copy at: it cuts the fractions off.
+  // SDL cuts the fractions off.
   const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                     static_cast<int>(dst.h)};
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  if (!into_ || hasViewport_ || to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h) ||
-      SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+  if (!into_ || hasViewport_ || to.w <= 0 || to.h <= 0 || src.w <= 0 || src.h <= 0 ||
+      (to.w == src.w && to.h == src.h) || SDL_GetTextureBlendMode(texture, &mode) != 0 ||
+      mode != SDL_BLENDMODE_BLEND)
     return false;
-  // A copy SDL clips is scaled from the part that shows, to other pixels.
-  SDL_Rect bounds{0, 0, into_->w, into_->h}, inside{};
-  if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return false;
-  if (!SDL_IntersectRect(&to, &bounds, &inside) || !SDL_RectEquals(&inside, &to)) return false;
-  SDL_Surface* copy = scaled_.Get(picture, texture, src, to.w, to.h, frame_);
+  SDL_Rect bounds{0, 0, into_->w, into_->h};
+  if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
+  if (to.x < 0 || to.y < 0 || to.x + to.w > into_->w || to.y + to.h > into_->h) {
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&to, &bounds, &shown)) return true;
+    SDL_Surface* copy = scaled_.Get(picture, texture, src, to.w, to.h, frame_);
+    if (!copy) return false;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies below
+    BlendCopy(copy, {shown.x - to.x, shown.y - to.y, shown.w, shown.h}, into_, {shown.x, shown.y},
+              tint);
+    return true;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const double sw = static_cast<double>(to.w) / src.w, sh = static_cast<double>(to.h) / src.h;
+  double sx0 = src.x, sy0 = src.y, sx1 = sx0 + src.w, sy1 = sy0 + src.h;
+  double dx0 = to.x, dy0 = to.y, dx1 = dx0 + to.w, dy1 = dy0 + to.h;
+  if (sx0 < 0) dx0 -= sx0 * sw, sx0 = 0;
+  if (sx1 > tw) dx1 -= (sx1 - tw) * sw, sx1 = tw;
+  if (sy0 < 0) dy0 -= sy0 * sh, sy0 = 0;
+  if (sy1 > th) dy1 -= (sy1 - th) * sh, sy1 = th;
+  dx0 -= bounds.x, dx1 -= bounds.x, dy0 -= bounds.y, dy1 -= bounds.y;
+  if (dx0 < 0) sx0 -= dx0 / sw, dx0 = 0;
+  if (dx1 > bounds.w) sx1 -= (dx1 - bounds.w) / sw, dx1 = bounds.w;
+  if (dy0 < 0) sy0 -= dy0 / sh, dy0 = 0;
+  if (dy1 > bounds.h) sy1 -= (dy1 - bounds.h) / sh, dy1 = bounds.h;
+  dx0 += bounds.x, dx1 += bounds.x, dy0 += bounds.y, dy1 += bounds.y;
+  auto round = [](double v) { return static_cast<int>(std::round(v)); };
+  SDL_Rect part{round(sx0), round(sy0), round(sx1 - sx0), round(sy1 - sy0)};
+  SDL_Rect at{round(dx0), round(dy0), round(dx1 - dx0), round(dy1 - dy0)};
+  const SDL_Rect texels{0, 0, tw, th};
+  SDL_IntersectRect(&texels, &part, &part);
+  SDL_IntersectRect(&bounds, &at, &at);
+  if (at.w <= 0 || at.h <= 0 || part.w <= 0 || part.h <= 0) return true;
+  SDL_Surface* copy = scaled_.Get(picture, texture, part, at.w, at.h, frame_);
   if (!copy) return false;
   SDL_RenderFlush(renderer_);  // what was drawn before lies below
-  BlendCopy(copy, into_, to, tint);
+  BlendCopy(copy, {0, 0, at.w, at.h}, into_, {at.x, at.y}, tint);
   return true;
+}
+
+// Where SDL's software renderer fills (the fractions cut off, at least a pixel), by the same
+// arithmetic.
+void SdlRenderer::FillSolid(const SDL_FRect& dst, SDL_Color color) {
+  SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                std::max(static_cast<int>(dst.w), 1), std::max(static_cast<int>(dst.h), 1)};
+  SDL_Rect bounds{0, 0, into_->w, into_->h};
+  if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return;
+  if (!SDL_IntersectRect(&rect, &bounds, &rect)) return;
+  SDL_RenderFlush(renderer_);
+  BlendFill(into_, rect, color);
 }
 
 bool SdlRenderer::OnTarget(const Quad& q, const Rect* clip, float margin) const {

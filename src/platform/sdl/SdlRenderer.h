@@ -49,8 +49,18 @@ class SdlRenderer : public IRenderer {
     collecting_ = false;
     pictures_.RasteriseAhead(collected_, frame_);
   }
+  // Or, with workers (RasteriseInBackground), the pictures collected go to them, and the frame
+  // is drawn later, after WaitForPictures with what this returns.
+  std::vector<std::pair<std::string, float>> AskForCollected() {
+    collecting_ = false;
+    pictures_.AskAhead(collected_);
+    return std::move(collected_);
+  }
+  void WaitForPictures(const std::vector<std::pair<std::string, float>>& wanted) {
+    pictures_.WaitFor(wanted, frame_);
+  }
   // For the window: sharp pictures are rasterised on worker threads (see PictureCache).
-  void RasteriseInBackground() { pictures_.SetBackground(true); }
+  void RasteriseInBackground(int threads = 2) { pictures_.SetBackground(true, threads); }
   // For the window: frames are drawn into a texture that stays and shown from there, so that a
   // frame may redraw only what changed (BeginFrameIn). A software renderer keeps them in its
   // output, which stays as drawn. With `firstStraight` the first frame is drawn straight onto
@@ -92,9 +102,11 @@ class SdlRenderer : public IRenderer {
   void DrawQuad(SDL_Texture* texture, const std::string* picture, const Quad& q, Color tint,
                 const float (*uv)[2]);
   // A capture's upright copy at another size than its texture part, blended from a kept scaled
-  // copy; false when SDL must draw it itself (it would clip it, or no copy can be made).
+  // copy; false when SDL must draw it itself.
   bool DrawScaledCopy(const std::string& picture, SDL_Texture* texture, const SDL_Rect& src,
                       const SDL_FRect& dst, SDL_Color tint);
+  // A capture's upright plain quad, filled straight into the surface.
+  void FillSolid(const SDL_FRect& dst, SDL_Color color);
   // Once a frame: the output's size in pixels.
   void ReadOutputSize();
   // The game is drawn over the whole output (no bars beside it).

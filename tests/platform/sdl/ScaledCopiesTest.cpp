@@ -78,7 +78,7 @@ TEST(ScaledCopies, BlendingACopyGivesWhatSdlsBlitterGives) {
     SDL_BlitSurface(raster, nullptr, bySdl, &at);
     const SDL_Rect clip{0, 0, 10, 10};
     SDL_SetClipRect(byCopy, &clip);
-    nw::BlendCopy(copy, byCopy, {20, 9, 256, 64}, c.tint);
+    nw::BlendCopy(copy, {0, 0, 256, 64}, byCopy, {20, 9}, c.tint);
     SDL_Rect after{};
     SDL_GetClipRect(byCopy, &after);
     EXPECT_TRUE(SDL_RectEquals(&after, &clip)) << "the target's clip is left as it was";
@@ -90,8 +90,9 @@ TEST(ScaledCopies, BlendingACopyGivesWhatSdlsBlitterGives) {
   SDL_FreeSurface(copy);
 }
 
-// The same frame through SDL's own scaling and through kept copies, twice (the second time
-// every copy is kept): the same bytes, whatever the size, place, tint, part or clip.
+// The same frame through SDL's own scaling and filling and through kept copies and our own
+// fills, twice (the second time every copy is kept): the same bytes, whatever the size, place,
+// tint, part or clip.
 TEST(ScaledCopies, ACaptureDrawsScaledPicturesExactlyAsSdlDoes) {
   TempDir dir("scaled-copies");
   dir.Write("content/art/badge.svg", kBadge);
@@ -122,14 +123,28 @@ TEST(ScaledCopies, ACaptureDrawsScaledPicturesExactlyAsSdlDoes) {
       {"past the edge", "badge", 240, -20, 100, 75, white, false, false, all},
       {"mirrored", "badge", 5, 150, 64, 48, white, true, false, all},
       {"a png", "dot", 100, 160, 33, 27, white, false, false, all},
+      {"past the edge of its clip", "badge", 30, 10, 160, 120, white, false, true, all},
+      {"a quad", nullptr, 12.5f, 30.7f, 200.2f, 50.9f, nw::Color{0.9f, 0.2f, 0.4f, 0.6f}, false,
+       false, all},
+      {"a quad across its clip", nullptr, 0, 0, 120, 120, nw::Color{0.1f, 0.8f, 0.3f, 0.3f}, false,
+       true, all},
+      {"a thin quad", nullptr, 50.2f, 5, 0.4f, 150, nw::Color{0, 0, 0, 0.5f}, false, false, all},
+      {"an opaque quad", nullptr, 250, 150, 80, 90, nw::Color::Bytes(10, 200, 90), false, false,
+       all},
+      {"a quad off the canvas", nullptr, 310, 0, 30, 30, white, false, false, all},
   };
   const nw::Rect clip{40, 30, 200, 100};
+  auto draw = [&](nw::SdlRenderer& r, const Draw& d) {
+    const nw::Rect* at = d.clipped ? &clip : nullptr;
+    if (d.picture)
+      r.DrawPicture(d.picture, Box(d.x, d.y, d.w, d.h), d.tint, d.flip, at, d.uv);
+    else
+      r.DrawSolid(Box(d.x, d.y, d.w, d.h), d.tint, at);
+  };
   auto frame = [&](nw::SdlRenderer& r) {
     r.BeginFrame(nw::Color::Bytes(30, 60, 90));
     r.DrawSolid(Box(0, 0, 300, 40), nw::Color::Bytes(250, 240, 200), nullptr);
-    for (const Draw& d : draws)
-      r.DrawPicture(d.picture, Box(d.x, d.y, d.w, d.h), d.tint, d.flip, d.clipped ? &clip : nullptr,
-                    d.uv);
+    for (const Draw& d : draws) draw(r, d);
     r.EndFrame();
   };
   SoftCanvas bySdl(300, 220, dir.str() + "/content"), byCopies(300, 220, dir.str() + "/content");
@@ -147,8 +162,7 @@ TEST(ScaledCopies, ACaptureDrawsScaledPicturesExactlyAsSdlDoes) {
     SCOPED_TRACE(d.name);
     for (SoftCanvas* c : {&bySdl, &byCopies}) {
       c->renderer().BeginFrame(nw::Color::Bytes(30, 60, 90));
-      c->renderer().DrawPicture(d.picture, Box(d.x, d.y, d.w, d.h), d.tint, d.flip,
-                                d.clipped ? &clip : nullptr, d.uv);
+      draw(c->renderer(), d);
       c->renderer().EndFrame();
     }
     EXPECT_EQ(byCopies.Pixels(), bySdl.Pixels());
@@ -178,4 +192,30 @@ TEST(ScaledCopies, CopiesStayWithinTheirBudget) {
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
+}
+
+// Every alpha, over every kind of target pixel: BlendFill gives what SDL's software renderer's
+// blended fill gives.
+TEST(ScaledCopies, BlendFillGivesWhatSdlsFillGives) {
+  const SDL_Color colours[] = {{255, 255, 255, 0}, {0, 0, 0, 0}, {200, 37, 140, 0}};
+  SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, 67, 61, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* byUs = SDL_CreateRGBSurfaceWithFormat(0, 67, 61, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(bySdl);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  const SDL_Rect rect{3, 2, 61, 57};  // rows of an odd length, away from the edges
+  for (SDL_Color c : colours)
+    for (int a = 0; a < 256; ++a) {
+      c.a = static_cast<Uint8>(a);
+      FillWithRamp(bySdl);
+      FillWithRamp(byUs);
+      SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(sdl, &rect);
+      SDL_RenderFlush(sdl);
+      nw::BlendFill(byUs, rect, c);
+      ASSERT_EQ(PixelsOf(byUs), PixelsOf(bySdl))
+          << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b) << " alpha " << a;
+    }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(bySdl);
+  SDL_FreeSurface(byUs);
 }

@@ -108,6 +108,53 @@ TEST(SdlCapture, ACaptureAtAnotherSizeLeavesTheWorldAsItWas) {
   EXPECT_FALSE(fs::exists(dir.path() / "none.png"));
 }
 
+// A script's shots are written down at once and drawn later, while the game plays on: each file
+// shows the world as it was when its shot was saved (as a capture on the spot does), also across
+// a change of size, and a file that cannot be made fails its shot at once, the others still
+// being written.
+TEST(SdlCapture, ShotsDrawnLaterShowTheWorldAsItWasWhenSaved) {
+  TempDir dir("sdl-capture-later");
+  dir.Write("content/art/halves.svg", kHalves);
+  nw::World world;
+  world.resources().SetContentDir(dir.str() + "/content");
+  world.SetScreenSize(300, 600);
+  ASSERT_TRUE(coretest::AddFromText(world, kScene));
+  world.Step(1 / 60.0f);
+  struct Shot {
+    float x, y;  // where the red square and the picture go
+    int w, h;    // the shot's size
+  };
+  const Shot shots[] = {{0, 0, 300, 600},    {-80, 40, 300, 600}, {60, -120, 300, 600},
+                        {30, 200, 150, 300}, {-40, 10, 300, 600}, {90, 90, 300, 600}};
+  nw::ScreenCapture later;
+  int n = 0;
+  for (const Shot& s : shots) {
+    world.FindByPath("Canvas/Red")->transform().SetAnchoredPosition({s.x, s.y});
+    world.FindByPath("Canvas/Pic")->transform().SetAnchoredPosition({-s.y, 150 + s.x});
+    world.Step(1 / 60.0f);
+    const std::string name = std::to_string(n++);
+    ASSERT_TRUE(
+        nw::CaptureScreen(world, s.w, s.h, (dir.path() / ("now" + name + ".png")).string()));
+    ASSERT_TRUE(later.Save(world, s.w, s.h, (dir.path() / ("later" + name + ".png")).string()));
+    EXPECT_FALSE(later.Save(world, s.w, s.h, (dir.path() / "no-such-dir" / "x.png").string()));
+  }
+  ASSERT_TRUE(later.Finish());
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    const std::string now = ReadBytes(dir.path() / ("now" + std::to_string(i) + ".png"));
+    EXPECT_GT(now.size(), 500u);
+    EXPECT_TRUE(ReadBytes(dir.path() / ("later" + std::to_string(i) + ".png")) == now);
+    if (i > 0) {
+      EXPECT_FALSE(ReadBytes(dir.path() / ("now" + std::to_string(i - 1) + ".png")) == now)
+          << "the world moved between the shots";
+    }
+  }
+  EXPECT_FALSE(AnyLeftover(dir.path()));
+  EXPECT_FALSE(fs::exists(dir.path() / "no-such-dir"));
+  EXPECT_EQ(world.renderer(), nullptr);
+  EXPECT_EQ(world.screenWidth(), 300);
+}
+
 TEST(SdlCapture, AScreenshotWithoutAWindowIsWrittenAtOnce) {
   TempDir dir("sdl-shot");
   nw::World world;
