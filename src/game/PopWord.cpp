@@ -1,5 +1,7 @@
 #include "game/PopWord.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "core/M_Audio.h"
@@ -47,13 +49,34 @@ void PopWord::PlaceBubble(Place place) {
     ownAnchorMax_ = t.anchorMax();
     ownPivot_ = t.pivot();
     ownPos_ = t.anchoredPosition();
+    if (go_Tail) ownTailPos_ = go_Tail->transform().anchoredPosition();
   }
   const bool top = place == Place::Top;
   t.SetAnchorMin(top ? nw::Vec2{0.5f, 1} : ownAnchorMin_);
   t.SetAnchorMax(top ? nw::Vec2{0.5f, 1} : ownAnchorMax_);
   t.SetPivot(top ? nw::Vec2{0.5f, 1} : ownPivot_);
   t.SetAnchoredPosition(top ? nw::Vec2{0, -kTopInset} : ownPos_);
-  if (go_Tail) go_Tail->SetActive(!top);
+  if (!go_Tail) return;
+  go_Tail->SetActive(!top);
+  go_Tail->transform().SetAnchoredPosition(ownTailPos_);
+}
+
+void PopWord::PointTailAt(const nw::GameObject* speaker) {
+  if (!go_Tail) return;
+  nw::GameObject* bubble = go_Tail->parent();
+  if (!speaker || !bubble) {
+    go_Tail->SetActive(false);
+    return;
+  }
+  // The tail's tip lies this far from its left edge (ui/word_bubble_tail), and the bubble's
+  // rounded corners leave this much of its top edge on either side.
+  constexpr float kTipX = 19, kCorner = 22;
+  nw::Transform& tail = go_Tail->transform();
+  const nw::Rect box = bubble->transform().rect();
+  const nw::Vec3 at = speaker->transform().position();
+  const float x = bubble->transform().InverseTransformPoint({at.x, at.y}).x - box.xMin() - kTipX;
+  const float most = box.width - kCorner - tail.sizeDelta().x;
+  tail.SetAnchoredPosition({std::clamp(x, kCorner, std::max(kCorner, most)), ownTailPos_.y});
 }
 
 void PopWord::SetTextView(std::vector<std::string> sList, Place place) {

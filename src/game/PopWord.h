@@ -53,6 +53,10 @@ class PopWord : public nw::Component {
 
   // Shows a remark from its first line (lines may hold "\n" and rich-text tags).
   void SetTextView(std::vector<std::string> sList, Place place = Place::Own);
+  // After SetTextView: the tail points up at this speaker (across the bubble, as far as its
+  // rounded corners let it), or is hidden when nobody who speaks is on screen (nullptr). The next
+  // remark starts again with the tail at its own place.
+  void PointTailAt(const nw::GameObject* speaker);
   // Types the next line, or closes the bubble after the last one.
   void Push_Next();
   // One more remark has been read.
@@ -67,5 +71,5 @@ class PopWord : public nw::Component {
   void PlaceBubble(Place place);
   // The bubble's own rectangle, as the scene set it.
   bool ownKept_ = false;
-  nw::Vec2 ownAnchorMin_, ownAnchorMax_, ownPivot_, ownPos_;
+  nw::Vec2 ownAnchorMin_, ownAnchorMax_, ownPivot_, ownPos_, ownTailPos_;
 };

@@ -81,7 +81,7 @@ void Event_Prologue::FadeMists(int count, float alpha, float seconds) {
 nw::Co Event_Prologue::StartAnimation0() {
   story::Play(aniC_Vizuda.get(), "inu_Wait");
   co_await nw::Wait(1);
-  SendWord({"あはは、コロタ元気だな"});
+  SendWordFrom(nullptr, {"あはは、コロタ元気だな"});  // still on black
 }
 
 nw::Co Event_Prologue::StartAnimation1() {
@@ -102,18 +102,18 @@ nw::Co Event_Prologue::StartAnimation1() {
   story::PlayFromStart(aniC_Boy.get(), "boy_Wait_Yoko_Stop");
   co_await nw::Wait(0.3f);
   BarkHop();
-  SendWord({"わん！"});
+  SendWordFrom(oC_Vizuda.get(), {"わん！"});
 }
 
 nw::Co Event_Prologue::StartAnimation2() {
   co_await nw::Wait(0.5f);
-  SendWord({"そっかそっか、\n散歩楽しいね"});
+  SendWordFrom(oC_Boy.get(), {"そっかそっか、\n散歩楽しいね"});
 }
 
 nw::Co Event_Prologue::StartAnimation3() {
   co_await nw::Wait(0.5f);
   BarkHop();
-  SendWord({"わん！"});
+  SendWordFrom(oC_Vizuda.get(), {"わん！"});
 }
 
 nw::Co Event_Prologue::StartAnimation4() {
@@ -135,8 +135,8 @@ nw::Co Event_Prologue::StartAnimation4() {
   co_await nw::Wait(7);
   story::Play(aniC_Vizuda.get(), "inu_Wait");
   story::PlayFromStart(aniC_Boy.get(), "boy_Wait_b");
-  SendWord(
-      {"なんだか、霧が出てきたな…", "この道はよく散歩してるけど、\n霧がこんなに出たことないよ"});
+  SendWordFrom(oC_Boy.get(), {"なんだか、霧が出てきたな…",
+                              "この道はよく散歩してるけど、\n霧がこんなに出たことないよ"});
 }
 
 nw::Co Event_Prologue::StartAnimation5() {
@@ -152,19 +152,19 @@ nw::Co Event_Prologue::StartAnimation5() {
   story::Flip(oC_Vizuda.get(), false);
   story::Play(aniC_Vizuda.get(), "inu_Wait");
   story::Play(aniC_Boy.get(), "boy_Wait_b");
-  SendWord({"前があんまり見えない", "コロタ、\n危ないから今日はもう帰ろうか"});
+  SendWordFrom(oC_Boy.get(), {"前があんまり見えない", "コロタ、\n危ないから今日はもう帰ろうか"});
 }
 
 nw::Co Event_Prologue::StartAnimation6() {
   co_await nw::Wait(0.5f);
   BarkHop();
-  SendWord({"わん！"});
+  SendWordFrom(oC_Vizuda.get(), {"わん！"});
 }
 
 nw::Co Event_Prologue::StartAnimation7() {
   co_await nw::Wait(0.4f);
   story::Play(aniC_Boy.get(), "boy_Sleep1");
-  SendWord({"……", "…あれ", "なんか……", "…", "すごく眠くなってきた…"});
+  SendWordFrom(oC_Boy.get(), {"……", "…あれ", "なんか……", "…", "すごく眠くなってきた…"});
 }
 
 nw::Co Event_Prologue::StartAnimation8() {
@@ -175,7 +175,7 @@ nw::Co Event_Prologue::StartAnimation8() {
   co_await nw::Wait(1);
   story::Play(aniC_Vizuda.get(), "inu_Wait");
   // The gap in the last line is an ideographic space: his words trail off.
-  SendWord({"……", "コロタごめん、ちょっと…", "起きてられな\u3000い…"});
+  SendWordFrom(oC_Boy.get(), {"……", "コロタごめん、ちょっと…", "起きてられな\u3000い…"});
 }
 
 nw::Co Event_Prologue::StartAnimation9() {
@@ -183,12 +183,12 @@ nw::Co Event_Prologue::StartAnimation9() {
   story::Play(aniC_Boy.get(), "boy_Sleep3");
   co_await nw::Wait(1);
   BarkHop();
-  SendWord({"わん！"});
+  SendWordFrom(oC_Vizuda.get(), {"わん！"});
 }
 
 nw::Co Event_Prologue::StartAnimation10() {
   co_await nw::Wait(1.5f);
-  SendWord({"君の友達は大丈夫だよ\n眠っているだけだ"});
+  SendWordFrom(nullptr, {"君の友達は大丈夫だよ\n眠っているだけだ"});  // not in view yet
 }
 
 nw::Co Event_Prologue::StartAnimation11() {
@@ -209,19 +209,19 @@ nw::Co Event_Prologue::StartAnimation11() {
   co_await nw::Wait(2);
   story::PlayFromStart(aniC_Jii.get(), "Ani_Wait");
   story::Play(aniC_Vizuda.get(), "inu_Wait");
-  SendWord({"驚かしてしまってすまないね…", "実は、君たちにお願いがあるんだ"});
+  SendWordFrom(oC_Jii.get(), {"驚かしてしまってすまないね…", "実は、君たちにお願いがあるんだ"});
 }
 
 nw::Co Event_Prologue::StartAnimation12() {
   co_await nw::Wait(1);
-  SendWord({"助けてほしい……\n私では、助けられないんだ………", "…君たちならきっと…",
-            "どうか…\nよろしく頼む…"});
+  SendWordFrom(oC_Jii.get(), {"助けてほしい……\n私では、助けられないんだ………", "…君たちならきっと…",
+                              "どうか…\nよろしく頼む…"});
 }
 
 nw::Co Event_Prologue::StartAnimation13() {
   co_await nw::Wait(1);
   BarkHop();
-  SendWord({"わん！"});
+  SendWordFrom(oC_Vizuda.get(), {"わん！"});
 }
 
 nw::Co Event_Prologue::StartAnimation14() {

@@ -29,6 +29,12 @@ void StoryBeats::SendWord(std::vector<std::string> lines) {
   pop->SetTextView(std::move(lines));
 }
 
+void StoryBeats::SendWordFrom(const nw::GameObject* speaker, std::vector<std::string> lines) {
+  SendWord(std::move(lines));
+  nw::GameObject* word = world().Find("Word");
+  if (PopWord* pop = word ? word->GetComponent<PopWord>() : nullptr) pop->PointTailAt(speaker);
+}
+
 void StoryBeats::BackAction() {
   BackActionWait = false;
   if (NowWord >= 0 && NowWord < BeatCount()) {
@@ -45,7 +51,7 @@ void StoryBeats::Sound(const nw::SoundClip& clip) {
 void StoryBeats::Bark(nw::GameObject* dog) {
   story::Hop(dog);
   Sound(ac_wan);
-  SendWord({"わん！"});
+  SendWordFrom(dog, {"わん！"});
 }
 
 void CastBeats::Reflect(nw::Reflector& r) {

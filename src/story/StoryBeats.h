@@ -24,6 +24,9 @@ class StoryBeats : public nw::Component {
   void Reflect(nw::Reflector& r) override;
   void Update() override;
   void SendWord(std::vector<std::string> lines);
+  // The same, with the bubble's tail pointing up at the speaker; nullptr: nobody on screen
+  // speaks (a voice in the dark, someone still out of view), and the bubble has no tail.
+  void SendWordFrom(const nw::GameObject* speaker, std::vector<std::string> lines);
   // Starts the beat numbered by NowWord; past the last beat the chain is over.
   void BackAction();
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -73,6 +75,49 @@ TEST_F(HouseParts, CharactersWalkInFrontOfTheFurnitureAndInsideTheirRoom) {
       EXPECT_LE(feet, bottom(*child)) << child->name << " stands in front of the characters";
     }
     EXPECT_GT(furniture, 0);
+  }
+}
+
+// In the Clover room and the crypt, whose furniture stands along the front of the floor, the boy
+// and Vizuda stand on a free patch of it: their pictures overlap no furniture the player must tap.
+TEST_F(HouseParts, TheCharactersStandClearOfTheFurniture) {
+  Load("Game", false);
+  struct Box {
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+  };
+  auto boxOf = [](const std::array<nw::Vec3, 4>& corners) {
+    Box b;
+    for (const nw::Vec3& c : corners) {
+      b.left = std::min(b.left, c.x), b.right = std::max(b.right, c.x);
+      b.bottom = std::min(b.bottom, c.y), b.top = std::max(b.top, c.y);
+    }
+    return b;
+  };
+  auto overlap = [](const Box& a, const Box& b) {
+    return std::min(a.right, b.right) > std::max(a.left, b.left) &&
+           std::min(a.top, b.top) > std::max(a.bottom, b.bottom);
+  };
+  for (const char* room : {"Clover", "Crypt"}) {
+    SCOPED_TRACE(room);
+    const std::string base = std::string("Asset/HomeView/gr_") + room;
+    nw::GameObject* button = Find(base + "/btn_RoomZoom");
+    ASSERT_NE(button, nullptr);
+    for (const char* who : {"boy", "vizuda"}) {
+      nw::GameObject* defo = Find(base + "/Area_Character/" + who + "/Defo");
+      ASSERT_NE(defo, nullptr);
+      auto* sprite = defo->GetComponent<nw::SpriteRenderer>();
+      ASSERT_NE(sprite, nullptr);
+      // The picture stands on its feet (pivot at its bottom middle) at the object's place.
+      const nw::Vec3 at = defo->transform().position();
+      const nw::Vec3 scale = defo->transform().lossyScale();
+      const float w = sprite->size.x * std::abs(scale.x), h = sprite->size.y * std::abs(scale.y);
+      const Box body{at.x - w / 2, at.y, at.x + w / 2, at.y + h};
+      for (auto& child : button->children()) {
+        if (!child->GetComponent<Game_Zoom_Furniture>()) continue;
+        EXPECT_FALSE(overlap(body, boxOf(child->transform().GetWorldCorners())))
+            << who << " stands in front of " << child->name;
+      }
+    }
   }
 }
 

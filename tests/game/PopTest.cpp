@@ -247,6 +247,59 @@ TEST_F(PopTest, TailPointsUpAtTheSpeakerOnlyWhereTheBubbleStandsBelowThem) {
   }
 }
 
+// A scripted scene points the tail at whoever speaks: its tip stands under the speaker across the
+// bubble, stops short of the bubble's rounded corners for a speaker beyond them, and is hidden when
+// nobody on screen speaks. The next remark has the tail at its own place again.
+TEST_F(PopTest, TailFollowsTheSpeakerAcrossTheBubbleOrHidesWithoutOne) {
+  const std::string bubble = "Canvas/Word/Word/Bubble", tail = bubble + "/Tail";
+  auto span = [&](const std::string& path) {
+    float left = 1e9f, right = -1e9f;
+    for (const nw::Vec3& c : Find(path)->transform().GetWorldCorners()) {
+      left = std::min(left, c.x);
+      right = std::max(right, c.x);
+    }
+    return std::pair{left, right};
+  };
+  word_->SetTextView({"x"});
+  d().Advance(0.2);
+  const auto [bubbleLeft, bubbleRight] = span(bubble);
+  const float own = span(tail).first;
+  const float width = bubbleRight - bubbleLeft;
+  nw::GameObject* speaker = Find("Canvas/SceneButton");
+  const struct {
+    float across;  // the speaker's place, from the bubble's left edge (0) to its right (1)
+    bool under;    // the tip stands right under the speaker
+  } cases[] = {{0.5f, true}, {0.25f, true}, {0.8f, true}, {-0.5f, false}, {1.5f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.across);
+    const nw::Vec3 at = speaker->transform().position();
+    speaker->transform().SetPosition({bubbleLeft + c.across * width, at.y, at.z});
+    word_->SetTextView({"x"});
+    word_->PointTailAt(speaker);
+    d().Advance(0.2);
+    ASSERT_TRUE(d().IsActive(tail));
+    const auto [left, right] = span(tail);
+    const float tip = left + (right - left) * 19 / 44;
+    if (c.under) {
+      EXPECT_NEAR(tip, speaker->transform().position().x, 0.01f * width);
+    }
+    EXPECT_GT(left, bubbleLeft + 0.04f * width) << "clear of the rounded corner";
+    EXPECT_LT(right, bubbleRight - 0.04f * width) << "clear of the rounded corner";
+    ASSERT_TRUE(TapNext());
+    d().Advance(0.4);
+  }
+  word_->SetTextView({"x"});
+  word_->PointTailAt(nullptr);
+  d().Advance(0.2);
+  EXPECT_FALSE(d().IsActive(tail)) << "nobody on screen speaks";
+  ASSERT_TRUE(TapNext());
+  d().Advance(0.4);
+  word_->SetTextView({"x"});
+  d().Advance(0.2);
+  EXPECT_TRUE(d().IsActive(tail));
+  EXPECT_NEAR(span(tail).first, own, 0.01f) << "back at its own place";
+}
+
 TEST_F(PopTest, FilterTakesTheTapsMeantForTheSceneWhileARemarkIsUp) {
   int clicks = 0;
   Get<nw::Button>("Canvas/SceneButton")->onClick.AddListener([&] { ++clicks; });

@@ -41,8 +41,9 @@ TEST_F(RoomDoors, FromInsideTheDoorLeadsBackToTheHouse) {
     TapOn(door, 0.1);
     EXPECT_EQ(Played("se_door_open"), sounds + 1);
     auto* swing = d().Find(door)->GetComponent<nw::Animator>();
-    if (std::string(room) != "Moon")  // the start room's door stands open for good
+    if (std::string(room) != "Moon") {  // the start room's door stands open for good
       EXPECT_TRUE(swing->IsInState("Open"));
+    }
     d().Advance(0.5);
     EXPECT_TRUE(AtTheHouse());
     nwtest::ReadWordsToTheirClose(d());  // the computer's notice of the diary, if any

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/M_Audio.h"
+#include "game/PopContents.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/services/Locale.h"
 #include "platform/ui/Input.h"
@@ -192,6 +193,36 @@ TEST_F(TitleTest, FirstStartPaysFiveCoinsOnceAfterTwoSecondsWithTapsHeldMeanwhil
   d().Advance(3);
   EXPECT_FALSE(PopOpen("PopBonus"));
   EXPECT_EQ(data().Data_WanCoin(), 5);
+}
+
+// The present opens over the start button a moment after the title: a tap meant for the start
+// button, or anywhere beside the present, closes it as OK does (the coins are already paid), and
+// the next tap on the start button starts.
+TEST_F(TitleTest, ATapBesideThePresentClosesItAndTheStartButtonIsFreeAgain) {
+  ASSERT_TRUE(d().LoadScene("Title"));
+  d().Advance(2.6);
+  ASSERT_TRUE(PopOpen("PopBonus"));
+  nw::Vec2 start;
+  ASSERT_TRUE(d().ScreenCenter(d().Find(kStart), start));
+  // Where the start button is (under the present), and on the dimmed screen beside the frame.
+  nw::Vec2 frameMid;
+  ASSERT_TRUE(d().ScreenCenter(d().Find("Canvas/Pops/PopBonus"), frameMid));
+  const float pt = static_cast<float>(d().world().screenWidth()) / 375;
+  for (const nw::Vec2 at : {start, nw::Vec2{8 * pt, frameMid.y}}) {
+    SCOPED_TRACE(at.x);
+    d().TapAt(at);
+    d().Advance(0.6);
+    EXPECT_FALSE(PopOpen("PopBonus")) << "the present is closed";
+    EXPECT_EQ(data().Data_WanCoin(), 5) << "and paid once";
+    EXPECT_FALSE(TransitionOpen());
+    Get<PopContents>("Canvas/Pops/PopBonus")->Push_PopOpen("");
+    d().Advance(0.6);
+    ASSERT_TRUE(PopOpen("PopBonus"));
+  }
+  TapAndSettle("Canvas/Pops/PopBonus/OK");
+  ASSERT_TRUE(d().Tap(kStart));
+  d().Advance(0.3);
+  EXPECT_TRUE(Active("Canvas/FadePanel")) << "the start button starts";
 }
 
 TEST_F(TitleTest, BonusClosedBeforeItsPopupOpenedIsStillPaidAtTheNextStart) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,37 @@ TEST_F(PrologueTest, EveryBeatSaysItsLinesWaitsForThePlayerAndTheLastMovesToGame
   EXPECT_EQ(d().world().activeScene(), "xPrologue");
   ASSERT_TRUE(d().RunUntil([&] { return d().world().activeScene() == "Game"; }, 1));
   EXPECT_NE(d().world().FindByPath("HouseStandIn"), nullptr);
+}
+
+// The bubble's tail points up at whoever says the beat's lines: the boy, Vizuda barking, the old
+// man once he is in view. The first line is said on the black screen and the old man's first from
+// out of view: those bubbles have no tail.
+TEST_F(PrologueTest, EachBeatsBubblePointsAtItsSpeakerOrHasNoTail) {
+  enum Who { Nobody, Boy, Dog, OldMan };
+  const Who speakers[] = {Nobody, Dog, Boy, Dog,    Boy,    Boy,    Dog,
+                          Boy,    Boy, Dog, Nobody, OldMan, OldMan, Dog};
+  static_assert(std::size(speakers) == 14);
+  const std::string tail = "Canvas/Word/Word/Bubble/Tail";
+  for (int beat = 0; beat < 14; ++beat) {
+    SCOPED_TRACE("beat " + std::to_string(beat));
+    UntilRemark(beat);
+    const Who who = speakers[beat];
+    ASSERT_EQ(d().IsActive(tail), who != Nobody);
+    if (who != Nobody) {
+      const nw::GameObject* speaker = who == Boy   ? ev_->oC_Boy.get()
+                                      : who == Dog ? ev_->oC_Vizuda.get()
+                                                   : ev_->oC_Jii.get();
+      float left = 1e9f, right = -1e9f;
+      for (const nw::Vec3& c : d().Find(tail)->transform().GetWorldCorners()) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+      }
+      // The tip (19 of the tail's 44 across) under the speaker, to a tenth of the tail's width.
+      EXPECT_NEAR(left + (right - left) * 19 / 44, speaker->transform().position().x,
+                  (right - left) / 10);
+    }
+    ReadRemark();
+  }
 }
 
 // Where everyone is and what they play when each beat's remark is on screen.

@@ -427,40 +427,37 @@ void PictureCache::KeepSmall(const std::string& name, float scale, long frame) {
     Ask(name, p, quick, false);
 }
 
-void PictureCache::RasteriseAhead(const std::vector<std::pair<std::string, float>>& wanted,
-                                  long frame) {
-  struct Job {
-    const std::string* name;
-    Picture* picture;  // elements of the map stay where they are
-    int bucket, w, h;
-    SDL_Surface* surface = nullptr;
-  };
-  std::vector<Job> jobs;
+std::vector<PictureCache::Unmade> PictureCache::FindUnmade(
+    const std::vector<std::pair<std::string, float>>& wanted) {
+  std::vector<Unmade> out;
   for (const auto& [name, scale] : wanted) {
     Picture& p = Lookup(name);
     if (!p.exists || !p.svg) continue;
     const int bucket = Bucket(p, scale);
-    const bool made = std::any_of(p.rasters.begin(), p.rasters.end(),
-                                  [&](const Raster& r) { return r.bucket == bucket; });
-    const bool asked = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
-      return j.picture == &p && j.bucket == bucket;
-    });
-    if (made || asked) continue;
+    auto made = [&](const Raster& r) { return r.bucket == bucket; };
+    auto listed = [&](const Unmade& u) { return u.picture == &p && u.bucket == bucket; };
+    if (std::any_of(p.rasters.begin(), p.rasters.end(), made) ||
+        std::find(p.pending.begin(), p.pending.end(), bucket) != p.pending.end() ||
+        std::any_of(out.begin(), out.end(), listed))
+      continue;
     const auto [w, h] = RasterSize(p.size, bucket);
-    jobs.push_back({&name, &p, bucket, w, h});
+    out.push_back({&name, &p, bucket, w, h});
   }
   // The largest go first, so that the last to finish is a small one.
-  std::vector<size_t> order(jobs.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return static_cast<long>(jobs[a].w) * jobs[a].h > static_cast<long>(jobs[b].w) * jobs[b].h;
+  std::stable_sort(out.begin(), out.end(), [](const Unmade& a, const Unmade& b) {
+    return static_cast<long>(a.w) * a.h > static_cast<long>(b.w) * b.h;
   });
+  return out;
+}
+
+void PictureCache::RasteriseAhead(const std::vector<std::pair<std::string, float>>& wanted,
+                                  long frame) {
+  const std::vector<Unmade> jobs = FindUnmade(wanted);
+  std::vector<SDL_Surface*> surfaces(jobs.size(), nullptr);
   std::atomic<size_t> next{0};
   auto run = [&] {
-    for (size_t i; (i = next++) < order.size();) {
-      Job& j = jobs[order[i]];
-      j.surface = RasteriseSvg(*j.picture->svgText, j.w, j.h);
-    }
+    for (size_t i; (i = next++) < jobs.size();)
+      surfaces[i] = RasteriseSvg(*jobs[i].picture->svgText, jobs[i].w, jobs[i].h);
   };
   std::vector<std::thread> helpers;
 #ifndef __EMSCRIPTEN__  // the browser build has no threads: all of them here
@@ -471,37 +468,13 @@ void PictureCache::RasteriseAhead(const std::vector<std::pair<std::string, float
   run();
   for (auto& t : helpers) t.join();
   // One that failed is tried again, and said so, when it is drawn.
-  for (Job& j : jobs)
-    if (j.surface) Keep(*j.name, *j.picture, j.bucket, j.surface, frame);
+  for (size_t i = 0; i < jobs.size(); ++i)
+    if (surfaces[i]) Keep(*jobs[i].name, *jobs[i].picture, jobs[i].bucket, surfaces[i], frame);
 }
 
 void PictureCache::AskAhead(const std::vector<std::pair<std::string, float>>& wanted) {
   if (!workers_) return;
-  struct Ahead {
-    const std::string* name;
-    Picture* picture;
-    int bucket;
-    long pixels;
-  };
-  std::vector<Ahead> asks;
-  for (const auto& [name, scale] : wanted) {
-    Picture& p = Lookup(name);
-    if (!p.exists || !p.svg) continue;
-    const int bucket = Bucket(p, scale);
-    const bool made = std::any_of(p.rasters.begin(), p.rasters.end(),
-                                  [&](const Raster& r) { return r.bucket == bucket; });
-    const bool asked = std::find(p.pending.begin(), p.pending.end(), bucket) != p.pending.end() ||
-                       std::any_of(asks.begin(), asks.end(), [&](const Ahead& a) {
-                         return a.picture == &p && a.bucket == bucket;
-                       });
-    if (made || asked) continue;
-    const auto [w, h] = RasterSize(p.size, bucket);
-    asks.push_back({&name, &p, bucket, static_cast<long>(w) * h});
-  }
-  // The largest go first, so that the last to finish is a small one.
-  std::stable_sort(asks.begin(), asks.end(),
-                   [](const Ahead& a, const Ahead& b) { return a.pixels > b.pixels; });
-  for (const Ahead& a : asks) Ask(*a.name, *a.picture, a.bucket, false);
+  for (const Unmade& u : FindUnmade(wanted)) Ask(*u.name, *u.picture, u.bucket, false);
 }
 
 void PictureCache::WaitFor(const std::vector<std::pair<std::string, float>>& wanted, long frame) {

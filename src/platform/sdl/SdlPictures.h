@@ -118,6 +118,15 @@ class PictureCache {
     std::vector<int> pending;  // sizes on the workers
   };
   class Workers;
+  // A size of a picture to rasterise (elements of the map stay where they are).
+  struct Unmade {
+    const std::string* name;
+    Picture* picture;
+    int bucket, w, h;
+  };
+  // The sizes of the pictures (name, scale as for Texture) that have no texture and are not
+  // asked of the workers yet, each once, the largest first.
+  std::vector<Unmade> FindUnmade(const std::vector<std::pair<std::string, float>>& wanted);
 
   Picture& Lookup(const std::string& name);
   bool Load(const std::string& name, Picture& p);

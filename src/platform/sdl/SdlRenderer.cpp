@@ -23,6 +23,18 @@ void SetDrawColor(SDL_Renderer* r, Color c) {
   SDL_SetRenderDrawColor(r, b.r, b.g, b.b, 255);
 }
 
+// SDL's software renderer cuts the fractions off a copy's or a fill's position and its size
+// apart, so the far edge could land a pixel short: a picture over the screen's bottom edge lost
+// the last row, and two things meeting at a fraction left a gap. Each edge goes to a whole pixel
+// instead, as a GPU draws it (a pixel is covered when its centre is inside); false when nothing
+// is left.
+bool OnWholePixels(SDL_FRect& r) {
+  auto edge = [](float v) { return std::ceil(v - 0.5f); };
+  const float x0 = edge(r.x), y0 = edge(r.y), x1 = edge(r.x + r.w), y1 = edge(r.y + r.h);
+  r = {x0, y0, x1 - x0, y1 - y0};
+  return r.w > 0 && r.h > 0;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentDir, std::string iconDir)
@@ -165,12 +177,13 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const std::string* picture, con
       w > 0 && h > 0 && std::fabs(across.x * up.x + across.y * up.y) <= 1e-4f * w * h;
   if (rectangle) {
     const Vec2 centre = (q[0] + q[2]) * 0.5f;
-    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
     const double angle = std::atan2(across.y, across.x) * 180.0 / M_PI;  // clockwise on screen
     // On screen y runs down, so an upright rectangle has "up" turning clockwise from "across".
     const bool mirrored = across.x * up.y - across.y * up.x > 0;
     if (!texture) {
       if (std::fabs(angle) < 1e-3 && !mirrored) {
+        if (software_ && !OnWholePixels(dst)) return;
         if (into_ && !hasViewport_) {
           FillSolid(dst, c);
           return;
@@ -201,16 +214,10 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const std::string* picture, con
       SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(texture, c.a);
       const bool upright = flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3;
-      // A software window redraws areas of its frame: a plain copy is clipped by the blitter
-      // itself, so it still covers the area's last row and column, where a copy cut to the area
-      // (below) loses them to the renderer's whole-pixel rounding.
-      if (software_ && keepFrames_ && upright) {
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
-        return;
-      }
       SDL_Rect cutSrc = src;
       SDL_FRect cutDst = dst;
       if (software_ && upright && !CutToTarget(cutSrc, cutDst)) return;
+      if (software_ && !OnWholePixels(cutDst)) return;
       // SDL draws an unturned, unmirrored copy as a plain one only at an angle of exactly 0.
       if (software_ && oneFrame_ && picture && flip == SDL_FLIP_NONE && angle == 0 &&
           DrawScaledCopy(*picture, texture, cutSrc, cutDst, c))

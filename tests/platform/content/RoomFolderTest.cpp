@@ -30,8 +30,7 @@ TEST(RoomFolders, APathInTwoRoomFoldersFailsAtItsUseNamingBothFiles) {
   std::vector<std::string> errors;
   EXPECT_FALSE(world.resources().BuildScene("Main", built, &errors));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("scenes/Main.yaml:4: prefab 'Parts/Twice' is both "),
-            std::string::npos)
+  EXPECT_NE(errors[0].find("scenes/Main.yaml:4: prefab 'Parts/Twice' is both "), std::string::npos)
       << errors[0];
   EXPECT_NE(errors[0].find("rooms/alpha/Parts/Twice.yaml and "), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("rooms/beta/Parts/Twice.yaml"), std::string::npos) << errors[0];

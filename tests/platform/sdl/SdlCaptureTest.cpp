@@ -64,16 +64,22 @@ bool AnyLeftover(const fs::path& dir) {
   return false;
 }
 
+// The scene above in `world` on a 300 × 600 screen, its picture in `dir`.
+bool ShowScene(TempDir& dir, nw::World& world) {
+  dir.Write("content/art/halves.svg", kHalves);
+  world.resources().SetContentDir(dir.str() + "/content");
+  world.SetScreenSize(300, 600);
+  if (!coretest::AddFromText(world, kScene)) return false;
+  world.Step(1 / 60.0f);
+  return true;
+}
+
 }  // namespace
 
 TEST(SdlCapture, TheSameSceneGivesTheSameBytes) {
   TempDir dir("sdl-capture");
-  dir.Write("content/art/halves.svg", kHalves);
   nw::World world;
-  world.resources().SetContentDir(dir.str() + "/content");
-  world.SetScreenSize(300, 600);
-  ASSERT_TRUE(coretest::AddFromText(world, kScene));
-  world.Step(1 / 60.0f);
+  ASSERT_TRUE(ShowScene(dir, world));
 
   ASSERT_TRUE(nw::CaptureScreen(world, 300, 600, (dir.path() / "a.png").string()));
   ASSERT_TRUE(nw::CaptureScreen(world, 300, 600, (dir.path() / "b.png").string()));
@@ -90,12 +96,8 @@ TEST(SdlCapture, TheSameSceneGivesTheSameBytes) {
 
 TEST(SdlCapture, ACaptureAtAnotherSizeLeavesTheWorldAsItWas) {
   TempDir dir("sdl-capture-size");
-  dir.Write("content/art/halves.svg", kHalves);
   nw::World world;
-  world.resources().SetContentDir(dir.str() + "/content");
-  world.SetScreenSize(300, 600);
-  ASSERT_TRUE(coretest::AddFromText(world, kScene));
-  world.Step(1 / 60.0f);
+  ASSERT_TRUE(ShowScene(dir, world));
   ASSERT_TRUE(nw::CaptureScreen(world, 150, 300, (dir.path() / "small.png").string()));
   Png shot = Load(dir.path() / "small.png");
   EXPECT_EQ(shot.w, 150);
@@ -114,12 +116,8 @@ TEST(SdlCapture, ACaptureAtAnotherSizeLeavesTheWorldAsItWas) {
 // being written.
 TEST(SdlCapture, ShotsDrawnLaterShowTheWorldAsItWasWhenSaved) {
   TempDir dir("sdl-capture-later");
-  dir.Write("content/art/halves.svg", kHalves);
   nw::World world;
-  world.resources().SetContentDir(dir.str() + "/content");
-  world.SetScreenSize(300, 600);
-  ASSERT_TRUE(coretest::AddFromText(world, kScene));
-  world.Step(1 / 60.0f);
+  ASSERT_TRUE(ShowScene(dir, world));
   struct Shot {
     float x, y;  // where the red square and the picture go
     int w, h;    // the shot's size

@@ -322,50 +322,16 @@ TEST_F(SdlPictureTest, ASolidOverTheWholeOutputCoversWhatAFillCovers) {
       int x, r, g, b;
     } left, right;  // output pixels at (x, 20)
   };
-  const nw::Color red = nw::Color::Bytes(255, 0, 0), seeThrough{1, 0, 0, 0.5f};
+  const nw::Color red = nw::Color::Bytes(255, 0, 0), half{1, 0, 0, 0.5f};
+  const SDL_Rect all{0, 0, 40, 40}, bars{10, 0, 20, 40};
+  const nw::Rect right{20, 0, 20, 40};
   const Case cases[] = {
-      {"opaque over all",
-       {0, 0, 40, 40},
-       Box(0, 0, 40, 40),
-       red,
-       {},
-       {5, 255, 0, 0},
-       {35, 255, 0, 0}},
-      {"beyond the edges",
-       {0, 0, 40, 40},
-       Box(-5, -5, 50, 50),
-       red,
-       {},
-       {5, 255, 0, 0},
-       {35, 255, 0, 0}},
-      {"see-through",
-       {0, 0, 40, 40},
-       Box(0, 0, 40, 40),
-       seeThrough,
-       {},
-       {5, 128, 0, 128},
-       {35, 128, 128, 0}},
-      {"right half only",
-       {0, 0, 40, 40},
-       Box(20, 0, 20, 40),
-       red,
-       {},
-       {5, 0, 0, 255},
-       {35, 255, 0, 0}},
-      {"clipped to the right half",
-       {0, 0, 40, 40},
-       Box(0, 0, 40, 40),
-       red,
-       nw::Rect{20, 0, 20, 40},
-       {5, 0, 0, 255},
-       {35, 255, 0, 0}},
-      {"bars beside the game",
-       {10, 0, 20, 40},
-       Box(0, 0, 20, 40),
-       red,
-       {},
-       {5, 255, 255, 255},
-       {25, 255, 0, 0}},
+      {"opaque over all", all, Box(0, 0, 40, 40), red, {}, {5, 255, 0, 0}, {35, 255, 0, 0}},
+      {"beyond the edges", all, Box(-5, -5, 50, 50), red, {}, {5, 255, 0, 0}, {35, 255, 0, 0}},
+      {"see-through", all, Box(0, 0, 40, 40), half, {}, {5, 128, 0, 128}, {35, 128, 128, 0}},
+      {"right half only", all, Box(20, 0, 20, 40), red, {}, {5, 0, 0, 255}, {35, 255, 0, 0}},
+      {"clipped to a half", all, Box(0, 0, 40, 40), red, right, {5, 0, 0, 255}, {35, 255, 0, 0}},
+      {"bars beside it", bars, Box(0, 0, 20, 40), red, {}, {5, 255, 255, 255}, {25, 255, 0, 0}},
   };
   for (const Case& c : cases) {
     SoftCanvas canvas(40, 40, content());

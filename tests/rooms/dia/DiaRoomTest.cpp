@@ -209,4 +209,42 @@ TEST_F(DiaRoom, PanelIsSetBehindTheWindowGlass) {
   EXPECT_FALSE(d().Find(kPlate + "btn_Panel")->GetComponent<nw::Button>()->interactable);
 }
 
+// While the foam goes the game holds the taps: a tap on the bathtub then leaves the small
+// hourglass where the finger went down and does nothing else, from the first moment of the scene
+// to its last. Once it is over the bathtub answers again, and a tap leaves the ripple.
+TEST_F(DiaRoom, WhileTheFoamGoesATapOnTheBathtubShowsTheHourglass) {
+  StartInDia({"GetBulb", "BulbUnLock"});
+  OpenTap();
+  TapOn(kTap + "btn_Bulb", 2);
+  ASSERT_TRUE(d().Tap("Pop_Look/Pop_Look/Close"));
+  ASSERT_TRUE(d().RunUntil([&] { return d().IsActive(kDia + "Objects/Shower"); }, 1));
+  nw::GameObject* marks = d().Find("TapMarker/Ripples");
+  ASSERT_NE(marks, nullptr);
+  // Taps the bathtub's middle; the picture of the mark the tap leaves ("Glass", "Ring").
+  auto tapTub = [&]() -> std::string {
+    nw::Vec2 at;
+    if (!d().ScreenCenter(d().Find(kRoom + "btn_ObjZoom_A/Tub"), at)) return "off screen";
+    d().TapAt(at);
+    if (marks->children().empty()) return "no mark";
+    nw::GameObject* mark = marks->children().back().get();
+    return mark->Find("Glass") ? "Glass" : mark->Find("Ring") ? "Ring" : "another mark";
+  };
+  // Seconds since the close-up closed: the zoom onto the bathtub, the foam fading, its last moment.
+  double now = 0;
+  for (double at : {0.1, 1.0, 2.0, 5.0, 7.3}) {
+    SCOPED_TRACE(at);
+    d().Advance(at - now);
+    now = at;
+    EXPECT_EQ(tapTub(), "Glass");
+    now += 2.0 / 60;  // the tap's two frames
+    EXPECT_FALSE(d().IsActive("Word/Word"));
+    EXPECT_FALSE(GetItemPopupOpen());
+  }
+  d().Advance(1.5);
+  ASSERT_FALSE(d().IsActive("Event/BlackPanel"));
+  ZoomInto("Dia", "btn_ObjZoom_A");
+  EXPECT_EQ(tapTub(), "Ring");
+  EXPECT_EQ(Words(), std::vector<std::string>{"バスタブの底になにか沈んでる？"});
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // house, with the characters, the other doors and the view it works on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,6 +375,43 @@ TEST_F(MoonDoorInTheHouse, TheOpenedDoorStandsOpenInTheHouseAndInTheRoom) {
   ASSERT_TRUE(d().Tap(kMoon));
   d().Advance(3);
   EXPECT_NEAR(leafWidth(), 0.16, 0.01) << "and in the room after a restart";
+}
+
+// The hint book must be found by a first-time player: on the desk, a finger anywhere in a 44-point
+// square round it picks it up, and both of its glints light up within one turn of their loop.
+TEST_F(MoonDoorInTheHouse, TheHintBookOnTheDeskGlintsAndTakesAFinger) {
+  const std::string desk = kMoon + "/btn_ObjZoom_A";
+  const std::string book = desk + "/HintBook";
+  ASSERT_TRUE(d().Tap(kMoon));
+  d().Advance(0.5);
+  ASSERT_TRUE(d().Tap(desk));
+  d().Advance(0.5);
+  nw::GameObject* target = d().Find(book);
+  nw::Vec2 mid;
+  ASSERT_TRUE(d().ScreenCenter(target, mid));
+  const float pt = static_cast<float>(d().world().screenWidth()) / 375.0f;
+  struct Offset {
+    float x, y;  // points from the book's middle
+  };
+  for (const Offset o : {Offset{-21, -21}, Offset{21, -21}, Offset{-21, 21}, Offset{21, 21},
+                         Offset{0, -21}, Offset{0, 21}, Offset{-21, 0}, Offset{21, 0}}) {
+    nw::GameObject* got =
+        nw::FindHandler(d().world().events().Raycast({mid.x + o.x * pt, mid.y + o.y * pt}),
+                        nw::PointerHandler::Click);
+    EXPECT_EQ(got, target) << "(" << o.x << ", " << o.y << ") reaches "
+                           << (got ? got->name : std::string("nothing"));
+  }
+  for (const char* glint : {"Sparkle", "Sparkle_B"}) {
+    nw::GameObject* g = d().Find(book + "/Book/" + glint);
+    ASSERT_NE(g, nullptr) << glint;
+    float brightest = 0;
+    for (int i = 0; i < 40; ++i) {
+      d().Advance(0.05);
+      const float seen = g->transform().localScale().x * g->GetComponent<nw::Image>()->color.a;
+      brightest = std::max(brightest, seen);
+    }
+    EXPECT_GT(brightest, 0.8f) << glint;
+  }
 }
 
 }  // namespace
