@@ -20,8 +20,37 @@
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UI.h"
+#include "story/characters/Animation_Dog.h"
 
 namespace {
+
+// The world box of a rectangle's corners.
+struct Box {
+  float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+};
+Box BoxOf(const std::array<nw::Vec3, 4>& corners) {
+  Box b;
+  for (const nw::Vec3& c : corners) {
+    b.left = std::min(b.left, c.x), b.right = std::max(b.right, c.x);
+    b.bottom = std::min(b.bottom, c.y), b.top = std::max(b.top, c.y);
+  }
+  return b;
+}
+bool Overlap(const Box& a, const Box& b) {
+  return std::min(a.right, b.right) > std::max(a.left, b.left) &&
+         std::min(a.top, b.top) > std::max(a.bottom, b.bottom);
+}
+// A character's picture ("Defo"), standing on its feet (pivot at its bottom middle) at the
+// object's place.
+Box PictureOf(nw::GameObject& defo) {
+  auto* sprite = defo.GetComponent<nw::SpriteRenderer>();
+  EXPECT_NE(sprite, nullptr) << defo.name;
+  if (!sprite) return {};
+  const nw::Vec3 at = defo.transform().position();
+  const nw::Vec3 scale = defo.transform().lossyScale();
+  const float w = sprite->size.x * std::abs(scale.x), h = sprite->size.y * std::abs(scale.y);
+  return {at.x - w / 2, at.y, at.x + w / 2, at.y + h};
+}
 
 class HouseParts : public testing::Test {
  protected:
@@ -82,21 +111,6 @@ TEST_F(HouseParts, CharactersWalkInFrontOfTheFurnitureAndInsideTheirRoom) {
 // and Vizuda stand on a free patch of it: their pictures overlap no furniture the player must tap.
 TEST_F(HouseParts, TheCharactersStandClearOfTheFurniture) {
   Load("Game", false);
-  struct Box {
-    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
-  };
-  auto boxOf = [](const std::array<nw::Vec3, 4>& corners) {
-    Box b;
-    for (const nw::Vec3& c : corners) {
-      b.left = std::min(b.left, c.x), b.right = std::max(b.right, c.x);
-      b.bottom = std::min(b.bottom, c.y), b.top = std::max(b.top, c.y);
-    }
-    return b;
-  };
-  auto overlap = [](const Box& a, const Box& b) {
-    return std::min(a.right, b.right) > std::max(a.left, b.left) &&
-           std::min(a.top, b.top) > std::max(a.bottom, b.bottom);
-  };
   for (const char* room : {"Clover", "Crypt"}) {
     SCOPED_TRACE(room);
     const std::string base = std::string("Asset/HomeView/gr_") + room;
@@ -105,18 +119,52 @@ TEST_F(HouseParts, TheCharactersStandClearOfTheFurniture) {
     for (const char* who : {"boy", "vizuda"}) {
       nw::GameObject* defo = Find(base + "/Area_Character/" + who + "/Defo");
       ASSERT_NE(defo, nullptr);
-      auto* sprite = defo->GetComponent<nw::SpriteRenderer>();
-      ASSERT_NE(sprite, nullptr);
-      // The picture stands on its feet (pivot at its bottom middle) at the object's place.
-      const nw::Vec3 at = defo->transform().position();
-      const nw::Vec3 scale = defo->transform().lossyScale();
-      const float w = sprite->size.x * std::abs(scale.x), h = sprite->size.y * std::abs(scale.y);
-      const Box body{at.x - w / 2, at.y, at.x + w / 2, at.y + h};
+      const Box body = PictureOf(*defo);
       for (auto& child : button->children()) {
         if (!child->GetComponent<Game_Zoom_Furniture>()) continue;
-        EXPECT_FALSE(overlap(body, boxOf(child->transform().GetWorldCorners())))
+        EXPECT_FALSE(Overlap(body, BoxOf(child->transform().GetWorldCorners())))
             << who << " stands in front of " << child->name;
       }
+    }
+  }
+}
+
+// In every room of the house the boy and the whole of both dogs' walks (from where each starts to
+// the far ends of its walk) stay inside the room and off its door, the way back out.
+TEST_F(HouseParts, TheCharactersAndTheDogsWalksStayInsideTheirRoomAndOffItsDoor) {
+  Load("Game", false);
+  constexpr float kSlack = 1e-3f;
+  auto inside = [](const Box& a, const Box& room) {
+    return a.left >= room.left - kSlack && a.right <= room.right + kSlack &&
+           a.bottom >= room.bottom - kSlack && a.top <= room.top + kSlack;
+  };
+  for (const char* room : {"Moon", "Clover", "Sun", "Leaf", "Dia", "Dog"}) {
+    SCOPED_TRACE(room);
+    const std::string base = std::string("Asset/HomeView/gr_") + room;
+    nw::GameObject* button = Find(base + "/btn_RoomZoom");
+    nw::GameObject* door = Find(base + "/btn_RoomZoom/Door");
+    nw::GameObject* area = Find(base + "/Area_Character");
+    ASSERT_TRUE(button && door && area);
+    const Box walls = BoxOf(button->transform().GetWorldCorners());
+    const Box exit = BoxOf(door->transform().GetWorldCorners());
+    // A dog walks to at least kMinCross past the area's centre on either side, further in a
+    // wide area.
+    const float reach =
+        std::max(Animation_Dog::kMinCross, (area->transform().rect().width - 20) * 0.5f);
+    const float centre = area->transform().position().x;
+    const float spread = std::abs(area->transform().lossyScale().x);
+    for (const char* who : {"boy", "vizuda", "tensuke"}) {
+      SCOPED_TRACE(who);
+      nw::GameObject* defo = Find(base + "/Area_Character/" + who + "/Defo");
+      ASSERT_NE(defo, nullptr);
+      Box swept = PictureOf(*defo);
+      if (std::string(who) != "boy") {
+        const float half = (swept.right - swept.left) / 2;
+        swept.left = std::min(swept.left, centre - reach * spread - half);
+        swept.right = std::max(swept.right, centre + reach * spread + half);
+      }
+      EXPECT_TRUE(inside(swept, walls)) << "from " << swept.left << " to " << swept.right;
+      EXPECT_FALSE(Overlap(swept, exit)) << "from " << swept.left << " to " << swept.right;
     }
   }
 }

@@ -5,96 +5,15 @@
 // a target must reach that target and no other.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/Driver.h"
-#include "platform/scene/Camera.h"
-#include "platform/scene/GameObject.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/UI.h"
+#include "rooms/TapSizeSupport.h"
 #include "rooms/crypt/CryptTestSupport.h"
 
 namespace {
 
-constexpr float kFingerPt = 44;
-
-struct Screen {
-  int width, height;  // points
-};
-void PrintTo(const Screen& s, std::ostream* os) {
-  *os << s.width << "x" << s.height;
-}
-
-// A rectangle on screen in pixels.
-struct PxRect {
-  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-  void Add(nw::Vec2 p) {
-    left = std::min(left, p.x), right = std::max(right, p.x);
-    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-  }
-  bool empty() const { return right < left; }
-};
-
-class CryptTapSize : public nwtest::CryptTest, public testing::WithParamInterface<Screen> {
- protected:
-  void SetUp() override {
-    nwtest::ResetGameStatics();
-    driver_ = std::make_unique<nw::Driver>(nw::DriverOptions{
-        .saveDir = dir_.str(), .width = GetParam().width, .height = GetParam().height});
-    ASSERT_TRUE(nwtest::LoadGameWithoutOpening(*driver_));
-  }
-  float PxPerPt() {
-    return static_cast<float>(d().world().screenWidth()) / static_cast<float>(GetParam().width);
-  }
-  // What a tap at this pixel reaches: the object whose click handler takes it.
-  nw::GameObject* Reached(nw::Vec2 px) {
-    return nw::FindHandler(d().world().events().Raycast(px), nw::PointerHandler::Click);
-  }
-  // The screen rectangle of everything drawn that passes its taps to `target`.
-  PxRect HitArea(nw::GameObject* target) {
-    std::vector<nw::DrawItem> items;
-    nw::CollectDrawItems(d().world(), items);
-    PxRect r;
-    const nw::Camera& cam = d().world().camera();
-    for (const nw::DrawItem& it : items) {
-      if (!it.graphic->raycastTarget || it.raycastBlocked) continue;
-      if (nw::FindHandler(&it.graphic->gameObject(), nw::PointerHandler::Click) != target) continue;
-      for (nw::Vec2 corner : nw::WorldQuad(it)) r.Add(cam.WorldToScreen(corner));
-    }
-    return r;
-  }
-  // The 44-point square round the middle of the target's hit area reaches the target everywhere.
-  void ExpectFingerSized(const std::string& path) {
-    SCOPED_TRACE(path);
-    nw::GameObject* target = d().Find(path);
-    ASSERT_NE(target, nullptr);
-    const PxRect area = HitArea(target);
-    ASSERT_FALSE(area.empty()) << "nothing takes its taps";
-    const float pt = PxPerPt();
-    EXPECT_GE((area.right - area.left) / pt, kFingerPt);
-    EXPECT_GE((area.bottom - area.top) / pt, kFingerPt);
-    const nw::Vec2 mid{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-    const float half = (kFingerPt / 2 - 0.5f) * pt;
-    constexpr int kSteps = 6;
-    std::string missed;
-    for (int i = 0; i <= kSteps; ++i)
-      for (int j = 0; j <= kSteps; ++j) {
-        const nw::Vec2 px{mid.x - half + 2 * half * static_cast<float>(i) / kSteps,
-                          mid.y - half + 2 * half * static_cast<float>(j) / kSteps};
-        nw::GameObject* got = Reached(px);
-        if (got != target)
-          missed += " (" + std::to_string(std::lround((px.x - mid.x) / pt)) + ", " +
-                    std::to_string(std::lround((px.y - mid.y) / pt)) + ") " +
-                    (got ? got->name : std::string("nothing"));
-      }
-    EXPECT_EQ(missed, "") << "points from its middle where a tap reaches something else";
-  }
-};
+using CryptTapSize = nwtest::OnPhones<nwtest::CryptTest>;
 
 TEST_P(CryptTapSize, TheCryptFromTheHouse) {
   StartWith(nwtest::kFlagsInCrypt);
@@ -183,8 +102,4 @@ TEST_P(CryptTapSize, TheControlsOfTheCloseUps) {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Phones, CryptTapSize, testing::Values(Screen{375, 667}, Screen{360, 800}),
-                         [](const testing::TestParamInfo<Screen>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+NW_INSTANTIATE_ON_PHONES(CryptTapSize);
