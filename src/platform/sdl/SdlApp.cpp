@@ -334,7 +334,7 @@ bool WindowLoop::Frame() {
   }
   s.stats.Lap(FrameStats::kScript);
   if (redraw) {
-    SDL_RenderPresent(s.sdl);
+    s.renderer.Present();
     s.stats.Lap(FrameStats::kPresent);
     // Once the first frame is up, the scenes to come are parsed on a worker.
     if (++s.stats.drawn == 1 && s.background) world.resources().ParseAhead();

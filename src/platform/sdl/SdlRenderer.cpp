@@ -68,6 +68,12 @@ void SdlRenderer::ReadOutputSize() {
 
 bool SdlRenderer::DrawIntoScreen() {
   const int w = outW_, h = outH_;
+  if (software_) {
+    if (w != screenW_ || h != screenH_) screenWhole_ = false;
+    screenW_ = w;
+    screenH_ = h;
+    return true;
+  }
   if (screen_ && (w != screenW_ || h != screenH_)) {
     SDL_DestroyTexture(screen_);
     screen_ = nullptr;
@@ -94,6 +100,7 @@ void SdlRenderer::BeginFrame(Color clear) {
   ReadOutputSize();
   pictures_.Upload(frame_);
   intoScreen_ = keepFrames_ && !(firstStraight_ && frame_ == 1) && DrawIntoScreen();
+  redrawn_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -115,8 +122,8 @@ void SdlRenderer::BeginFrame(Color clear) {
 
 // Pictures finished meanwhile are not taken up here: they wait for a whole frame, which the
 // window draws when any came (TakeUpPictures).
-bool SdlRenderer::BeginFrameIn(Color clear, const Rect& area) {
-  if (!keepFrames_ || !screen_ || !screenWhole_) return false;
+bool SdlRenderer::BeginFrameIn(Color clear, const std::vector<Rect>& areas) {
+  if (!keepFrames_ || (!screen_ && !software_) || !screenWhole_) return false;
   ReadOutputSize();
   if (outW_ != screenW_ || outH_ != screenH_ || !DrawIntoScreen()) return false;
   ++frame_;
@@ -126,8 +133,18 @@ bool SdlRenderer::BeginFrameIn(Color clear, const Rect& area) {
   clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SetDrawColor(renderer_, clear);
-  const SDL_FRect fill{area.x, area.y, area.width, area.height};
-  SDL_RenderFillRectF(renderer_, &fill);
+  redrawn_.clear();
+  const int dx = hasViewport_ ? viewport_.x : 0, dy = hasViewport_ ? viewport_.y : 0;
+  for (const Rect& area : areas) {
+    const SDL_FRect fill{area.x, area.y, area.width, area.height};
+    SDL_RenderFillRectF(renderer_, &fill);
+    const int x0 = static_cast<int>(std::floor(area.x)), y0 = static_cast<int>(std::floor(area.y));
+    const int x1 = static_cast<int>(std::ceil(area.x + area.width));
+    const int y1 = static_cast<int>(std::ceil(area.y + area.height));
+    SDL_Rect on{x0 + dx, y0 + dy, x1 - x0, y1 - y0};
+    const SDL_Rect output{0, 0, outW_, outH_};
+    if (SDL_IntersectRect(&on, &output, &on)) redrawn_.push_back(on);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   return true;
 }
@@ -196,11 +213,10 @@ void SdlRenderer::DrawQuad(SDL_Texture* texture, const std::string* picture, con
       if ((v0 > v1) != mirrored) flip |= SDL_FLIP_VERTICAL;
       SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(texture, c.a);
+      const bool upright = flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3;
       SDL_Rect cutSrc = src;
       SDL_FRect cutDst = dst;
-      if (software_ && flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3 &&
-          !CutToTarget(cutSrc, cutDst))
-        return;
+      if (software_ && upright && !CutToTarget(cutSrc, cutDst)) return;
       if (software_ && !OnWholePixels(cutDst)) return;
       // SDL draws an unturned, unmirrored copy as a plain one only at an angle of exactly 0.
       if (software_ && oneFrame_ && picture && flip == SDL_FLIP_NONE && angle == 0 &&
@@ -400,13 +416,25 @@ void SdlRenderer::EndFrame() {
 }
 
 bool SdlRenderer::ShowKept() {
-  if (!keepFrames_ || !screen_ || !screenWhole_) return false;
+  if (!keepFrames_ || (!screen_ && !software_) || !screenWhole_) return false;
+  if (software_) return true;  // the output is the kept frame
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
   return true;
+}
+
+void SdlRenderer::Present() {
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (software_ && window && !redrawn_.empty()) {
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window, redrawn_.data(), static_cast<int>(redrawn_.size())) ==
+        0)
+      return;
+  }
+  SDL_RenderPresent(renderer_);
 }
 
 Vec2 SdlRenderer::PictureSize(const std::string& picture) {

@@ -62,9 +62,10 @@ class SdlRenderer : public IRenderer {
   // For the window: sharp pictures are rasterised on worker threads (see PictureCache).
   void RasteriseInBackground(int threads = 2) { pictures_.SetBackground(true, threads); }
   // For the window: frames are drawn into a texture that stays and shown from there, so that a
-  // frame may redraw only what changed (BeginFrameIn). With `firstStraight` the first frame is
-  // drawn straight onto the screen, which is quicker to show: making the texture and drawing it
-  // onto the screen wait for the next frame that changes something (none is kept until then).
+  // frame may redraw only what changed (BeginFrameIn). A software renderer keeps them in its
+  // output, which stays as drawn. With `firstStraight` the first frame is drawn straight onto
+  // the screen, which is quicker to show: making the texture and drawing it onto the screen wait
+  // for the next frame that changes something (none is kept until then).
   void KeepFrames(bool firstStraight) {
     keepFrames_ = true;
     firstStraight_ = firstStraight;
@@ -74,9 +75,11 @@ class SdlRenderer : public IRenderer {
   bool TakeUpPictures() { return pictures_.Upload(frame_) > 0; }
   // Shows the last frame drawn again, as it is; false when there is none kept.
   bool ShowKept();
+  // Puts the frame drawn on the display: a software window's partial frame sends only its areas.
+  void Present();
 
   void BeginFrame(Color clear) override;
-  bool BeginFrameIn(Color clear, const Rect& area) override;
+  bool BeginFrameIn(Color clear, const std::vector<Rect>& areas) override;
   void DrawPicture(const std::string& picture, const Quad& q, Color tint, bool flipX,
                    const Rect* clip, Rect uv) override;
   bool PreparePicture(const std::string& picture, const Quad& q, Rect uv) override;
@@ -129,11 +132,12 @@ class SdlRenderer : public IRenderer {
   int outW_ = 0, outH_ = 0;  // the output, read as a frame begins
   bool keepFrames_ = false;
   bool firstStraight_ = false;
-  SDL_Texture* screen_ = nullptr;  // the kept frame
+  SDL_Texture* screen_ = nullptr;  // the kept frame (none in software: the output keeps it)
   int screenW_ = 0, screenH_ = 0;
-  bool screenWhole_ = false;  // screen_ holds a whole frame
-  bool intoScreen_ = false;   // this frame draws into screen_
-  bool software_ = false;     // SDL's software renderer (a capture)
+  bool screenWhole_ = false;       // the kept frame is a whole one
+  bool intoScreen_ = false;        // this frame draws into the kept one
+  std::vector<SDL_Rect> redrawn_;  // the output's areas a partial frame drew; empty: all of it
+  bool software_ = false;          // SDL's software renderer (a capture)
   bool oneFrame_ = false;
   SDL_Surface* into_ = nullptr;  // what a software capture draws into
   bool collecting_ = false;

@@ -59,11 +59,57 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+bool Meet(const Rect& a, const Rect& b) {
+  const Rect both = Intersect(a, b);
+  return both.width > 0 && both.height > 0;
+}
+
 Rect Union(const Rect& a, const Rect& b) {
   const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   const float x1 = std::max(a.x + a.width, b.x + b.width);
   const float y1 = std::max(a.y + a.height, b.y + b.height);
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+float AreaOf(const Rect& r) {
+  return r.width * r.height;
+}
+
+// Whole pixels, and one more around them for the edges the filtering softens.
+Rect PixelsAround(const Rect& box) {
+  const float x0 = std::floor(box.x) - 1, y0 = std::floor(box.y) - 1;
+  return {x0, y0, std::ceil(box.x + box.width) + 1 - x0, std::ceil(box.y + box.height) + 1 - y0};
+}
+
+// Each area redrawn draws again whatever reaches into it, so areas that meet are joined, and
+// near ones when joining adds little; a few areas at most.
+constexpr float kJoinSlack = 32 * 32;  // pixels a join may add for one area fewer
+constexpr size_t kMostAreas = 6;
+
+std::vector<Rect> Apart(std::vector<Rect> areas) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    // The pair that costs least to join: a meeting pair costs nothing more than it covers.
+    size_t bestA = 0, bestB = 0;
+    float bestCost = 0;
+    bool found = false;
+    for (size_t a = 0; a < areas.size(); ++a)
+      for (size_t b = a + 1; b < areas.size(); ++b) {
+        const Rect both = Union(areas[a], areas[b]);
+        const float cost =
+            Meet(areas[a], areas[b]) ? 0 : AreaOf(both) - AreaOf(areas[a]) - AreaOf(areas[b]);
+        if (!found || cost < bestCost) {
+          found = true;
+          bestA = a, bestB = b, bestCost = cost;
+        }
+      }
+    if (found && (bestCost <= kJoinSlack || areas.size() > kMostAreas)) {
+      areas[bestA] = Union(areas[bestA], areas[bestB]);
+      areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestB));
+      joined = true;
+    }
+  }
+  return areas;
 }
 
 std::optional<Rect> Clip(const Rect* clip) {
@@ -88,6 +134,11 @@ void FrameRecorder::DrawSolid(const Quad& q, Color color, const Rect* clip) {
 
 void FrameRecorder::DrawText(const TextDraw& text, const Rect* clip) {
   current_.commands.push_back({Kind::Text, {}, text.rect, text.color, false, Clip(clip), {}, text});
+}
+
+Rect FrameRecorder::Covered(const Command& c) {
+  const Rect box = Bounds(c.quad);
+  return c.clip ? Intersect(box, *c.clip) : box;
 }
 
 bool FrameRecorder::Same(const Command& a, const Command& b) {
@@ -138,10 +189,10 @@ void FrameRecorder::Replay() {
 }
 
 void FrameRecorder::ReplayChanges() {
-  // The same things in the same order, only some pictures or quads changed: the area is where
+  // The same things in the same order, only some pictures or quads changed: the areas are where
   // those were and are now. A text's ink may lie outside its rectangle, so a changed text
   // redraws everything.
-  std::optional<Rect> area;
+  std::vector<Rect> boxes;
   bool partial = hasShown_ && Near(current_.clear, shown_.clear) &&
                  current_.commands.size() == shown_.commands.size();
   std::vector<bool> changed(current_.commands.size(), false);
@@ -150,29 +201,27 @@ void FrameRecorder::ReplayChanges() {
     if (Same(now, was)) continue;
     if (now.kind != was.kind || now.kind == Kind::Text) partial = false;
     changed[i] = true;
-    for (const Command* c : {&now, &was}) {
-      Rect box = Bounds(c->quad);
-      if (c->clip) box = Intersect(box, *c->clip);
-      if (box.width > 0 && box.height > 0) area = area ? Union(*area, box) : box;
-    }
+    for (const Command* c : {&now, &was})
+      if (const Rect box = Covered(*c); box.width > 0 && box.height > 0)
+        boxes.push_back(PixelsAround(box));
   }
-  if (!partial || !area) {
+  if (!partial || boxes.empty()) {
     Replay();
     return;
   }
-  // Whole pixels, and one more around them for the edges the filtering softens.
-  const float x0 = std::floor(area->x) - 1, y0 = std::floor(area->y) - 1;
-  const Rect pixels{x0, y0, std::ceil(area->x + area->width) + 1 - x0,
-                    std::ceil(area->y + area->height) + 1 - y0};
-  if (!target_.BeginFrameIn(current_.clear, pixels)) {
+  const std::vector<Rect> areas = Apart(std::move(boxes));
+  if (!target_.BeginFrameIn(current_.clear, areas)) {
     Replay();
     return;
   }
-  // What did not change is drawn as it is on the screen, so the area matches what is around it.
-  for (size_t i = 0; i < current_.commands.size(); ++i) {
+  for (size_t i = 0; i < current_.commands.size(); ++i)
     if (changed[i]) shown_.commands[i] = current_.commands[i];
-    Draw(shown_.commands[i], &pixels);
-  }
+  // What did not change is drawn as it is on the screen, so each area matches what is around
+  // it; a picture or quad that does not reach an area is left out of it (a text's ink might).
+  for (const Rect& area : areas)
+    for (const Command& c : shown_.commands) {
+      if (c.kind == Kind::Text || Meet(Covered(c), area)) Draw(c, &area);
+    }
   target_.EndFrame();
 }
 

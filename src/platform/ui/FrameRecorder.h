@@ -32,8 +32,9 @@ class FrameRecorder : public IRenderer {
   bool PrepareTarget();
   // Draws the recorded frame into the target renderer; it is then the one on the screen.
   void Replay();
-  // Like Replay, but when only pictures and plain quads changed, redraws just the area they
-  // cover, old place and new, if the target can keep the rest of the frame on the screen.
+  // Like Replay, but when only pictures and plain quads changed, redraws just the areas they
+  // cover, old place and new (a few apart), if the target can keep the rest of the frame on the
+  // screen.
   void ReplayChanges();
 
  private:
@@ -54,6 +55,8 @@ class FrameRecorder : public IRenderer {
   };
 
   static bool Same(const Command& a, const Command& b);
+  // The part of the screen a command draws on (a text's ink may reach past it).
+  static Rect Covered(const Command& c);
   void Draw(const Command& c, const Rect* area);
 
   IRenderer& target_;

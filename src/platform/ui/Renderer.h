@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Math.h"
 
@@ -40,11 +41,12 @@ class IRenderer {
  public:
   virtual ~IRenderer() = default;
   virtual void BeginFrame(Color clear) = 0;
-  // Starts a frame that redraws only `area` (screen pixels) and keeps the rest of the last frame.
-  // False, with nothing started, for a renderer that cannot keep its last frame.
-  virtual bool BeginFrameIn(Color clear, const Rect& area) {
+  // Starts a frame that redraws only `areas` (screen pixels, apart from each other) and keeps
+  // the rest of the last frame; what follows is drawn clipped to one of them. False, with nothing
+  // started, for a renderer that cannot keep its last frame.
+  virtual bool BeginFrameIn(Color clear, const std::vector<Rect>& areas) {
     (void)clear;
-    (void)area;
+    (void)areas;
     return false;
   }
   // Draws a picture stretched over the quad. `uv` selects part of it (fills, atlas frames).

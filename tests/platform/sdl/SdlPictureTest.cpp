@@ -250,35 +250,62 @@ TEST_F(SdlPictureTest, OnlyTheWindowRasterisesPicturesOffTheScreen) {
   }
 }
 
-// The window keeps its frame in a texture: a frame where a picture moved over others redraws its
-// area only, and the screen then holds what a whole frame draws. So it does when the first frame
-// went straight onto the screen and no frame was kept yet.
+// The window keeps its frame: a frame where a picture moved over others, and a small quad far
+// from it, redraws their areas only, and the screen then holds what a whole frame draws: the same
+// pixels where pictures sit on whole pixels at their raster's size; where one is scaled across
+// an area's edge, resampling its part may move an edge pixel a little, but no pixel of the area
+// is left with the clear colour or stale (the frame must look the same). So it does when the
+// first frame went straight onto the screen and no frame was kept yet.
 TEST_F(SdlPictureTest, AFrameRedrawnInPartLooksAsTheWholeFrame) {
-  auto scene = [](nw::IRenderer& r, float x) {
-    r.BeginFrame(nw::Color::Bytes(20, 30, 40));
-    r.DrawSolid(Box(0, 0, 300, 120), nw::Color::Bytes(200, 180, 90), nullptr);
-    r.DrawPicture("sized", Box(100, 20, 120, 60), nw::Color{1, 1, 1, 0.5f}, false, nullptr,
-                  {0, 0, 1, 1});
-    r.DrawPicture("halves", Box(x, 30.5f, 80, 40), nw::Color::White(), false, nullptr,
-                  {0, 0, 1, 1});
-    r.DrawSolid(Box(150, 0, 20, 120), nw::Color{0, 0, 1, 0.25f}, nullptr);
-    r.EndFrame();
+  struct Case {
+    const char* label;
+    nw::Rect sized;  // where a half-transparent picture lies under the moving ones
+    int tolerance;   // in any channel of any pixel
+  } cases[] = {
+      {"on whole pixels", {100, 20, 120, 60}, 0},
+      {"scaled, between pixels", {100.4f, 20.6f, 117.3f, 61.7f}, 48},
   };
-  for (bool firstStraight : {false, true}) {
-    SoftCanvas kept(300, 120, content()), whole(300, 120, content());
-    kept.renderer().KeepFrames(firstStraight);
-    kept.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
-    whole.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
-    nw::FrameRecorder recorder(kept.renderer());
-    for (float x : {40.0f, 40.0f, 95.3f, 150.0f}) {
-      scene(recorder, x);
-      if (recorder.LooksAsShown()) continue;
-      recorder.ReplayChanges();
-      scene(whole.renderer(), x);
-      EXPECT_EQ(kept.Pixels(), whole.Pixels())
-          << "the picture at " << x << (firstStraight ? ", the first frame straight" : "");
+  for (const Case& c : cases)
+    for (bool firstStraight : {false, true}) {
+      auto scene = [&](nw::IRenderer& r, float x, float y) {
+        r.BeginFrame(nw::Color::Bytes(20, 30, 40));
+        r.DrawSolid(Box(0, 0, 300, 120), nw::Color::Bytes(200, 180, 90), nullptr);
+        r.DrawPicture("sized", Box(c.sized.x, c.sized.y, c.sized.width, c.sized.height),
+                      nw::Color{1, 1, 1, 0.5f}, false, nullptr, {0, 0, 1, 1});
+        r.DrawPicture("halves", Box(x, 30.5f, 80, 40), nw::Color::White(), false, nullptr,
+                      {0, 0, 1, 1});
+        r.DrawSolid(Box(150, 0, 20, 120), nw::Color{0, 0, 1, 0.25f}, nullptr);
+        r.DrawSolid(Box(280, y, 12, 12), nw::Color{1, 0, 0, 0.5f}, nullptr);
+        r.EndFrame();
+      };
+      SoftCanvas kept(300, 120, content()), whole(300, 120, content());
+      kept.renderer().KeepFrames(firstStraight);
+      kept.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
+      whole.renderer().SetViewport({0, 0, 300, 120}, nw::Color::Black());
+      nw::FrameRecorder recorder(kept.renderer());
+      const struct {
+        float x, y;
+      } moves[] = {{40, 2}, {40, 2}, {95.3f, 2}, {95.3f, 60.5f}, {150, 100}, {20, 100}};
+      for (const auto& m : moves) {
+        scene(recorder, m.x, m.y);
+        if (recorder.LooksAsShown()) continue;
+        recorder.ReplayChanges();
+        scene(whole.renderer(), m.x, m.y);
+        const std::vector<uint32_t> got = kept.Pixels(), want = whole.Pixels();
+        ASSERT_EQ(got.size(), want.size());
+        int worst = 0;
+        size_t at = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+          for (int shift = 0; shift < 32; shift += 8) {
+            const int d = std::abs(static_cast<int>((got[i] >> shift) & 255) -
+                                   static_cast<int>((want[i] >> shift) & 255));
+            if (d > worst) worst = d, at = i;
+          }
+        EXPECT_LE(worst, c.tolerance)
+            << c.label << (firstStraight ? ", the first frame straight" : "") << ": the picture at "
+            << m.x << ", the quad at " << m.y << ", worst at " << at % 300 << ", " << at / 300;
+      }
     }
-  }
 }
 
 // An opaque solid over the whole output is drawn as a clear. Every other solid is drawn over

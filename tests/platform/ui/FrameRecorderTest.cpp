@@ -106,11 +106,14 @@ TEST(FrameRecorder, ReplaysTheFrameAsDrawnAndAsksSizesOfItsTarget) {
 // A renderer that keeps its last frame: a frame may then redraw only an area.
 class KeepingRenderer : public LineRenderer {
  public:
-  bool BeginFrameIn(nw::Color, const nw::Rect& a) override {
-    lines.push_back("begin in " + std::to_string(static_cast<int>(a.x)) + " " +
-                    std::to_string(static_cast<int>(a.y)) + " " +
-                    std::to_string(static_cast<int>(a.width)) + " " +
-                    std::to_string(static_cast<int>(a.height)));
+  bool BeginFrameIn(nw::Color, const std::vector<nw::Rect>& areas) override {
+    std::string line = "begin in";
+    for (const nw::Rect& a : areas)
+      line += (line.size() > 8 ? ", " : " ") + std::to_string(static_cast<int>(a.x)) + " " +
+              std::to_string(static_cast<int>(a.y)) + " " +
+              std::to_string(static_cast<int>(a.width)) + " " +
+              std::to_string(static_cast<int>(a.height));
+    lines.push_back(line);
     return keeps;
   }
   bool keeps = true;
@@ -155,6 +158,96 @@ TEST(FrameRecorder, AFrameWhereOnlyPicturesChangedRedrawsTheirArea) {
     // What was redrawn is what is on the screen now.
     Draw(recorder, c.next);
     EXPECT_TRUE(recorder.LooksAsShown()) << c.label;
+  }
+}
+
+// Changes far apart are redrawn as areas of their own, each drawing again only the pictures and
+// quads that reach into it (a text may spill ink into any of them); near or meeting changes are
+// redrawn as one, and many changes become a few areas that never overlap.
+TEST(FrameRecorder, ChangesFarApartRedrawAreasOfTheirOwn) {
+  struct Case {
+    const char* label;
+    std::vector<float> from, to;  // where each picture was and is
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"two far apart",
+       {0, 600},
+       {2, 603},
+       {"begin in -1 -1 5 3, 599 -1 6 3", "picture p0 2.000000 clipped", "text a -1",
+        "picture p1 603.000000 clipped", "text a -1", "end"}},
+      {"two close by",
+       {0, 20},
+       {2, 21},
+       {"begin in -1 -1 24 3", "picture p0 2.000000 clipped", "picture p1 21.000000 clipped",
+        "text a -1", "end"}},
+      {"one far, the quad in between untouched",
+       {0, 100},
+       {0, 101},
+       {"begin in 99 -1 4 3", "picture p1 101.000000 clipped", "text a -1", "end"}},
+  };
+  for (const Case& c : cases) {
+    auto frame = [](nw::IRenderer& r, const std::vector<float>& xs) {
+      r.BeginFrame(nw::Color::Black());
+      for (size_t i = 0; i < xs.size(); ++i)
+        r.DrawPicture("p" + std::to_string(i), At(xs[i]), nw::Color::White(), false, nullptr,
+                      {0, 0, 1, 1});
+      r.DrawSolid(At(50), nw::Color::White(), nullptr);
+      nw::TextDraw text;
+      text.text = "a";
+      r.DrawText(text, nullptr);
+      r.EndFrame();
+    };
+    KeepingRenderer target;
+    nw::FrameRecorder recorder(target);
+    frame(recorder, c.from);
+    recorder.Replay();
+    target.lines.clear();
+    frame(recorder, c.to);
+    recorder.ReplayChanges();
+    EXPECT_EQ(target.lines, c.lines) << c.label;
+  }
+  // Changes all over: a few areas, none overlapping another, covering every change.
+  struct Areas : KeepingRenderer {
+    bool BeginFrameIn(nw::Color, const std::vector<nw::Rect>& a) override {
+      got = a;
+      return true;
+    }
+    std::vector<nw::Rect> got;
+  } spread;
+  nw::FrameRecorder spreadRecorder(spread);
+  auto spot = [](int i) {
+    return nw::Vec2{static_cast<float>(i * 37 % 400), static_cast<float>(i * 53 % 400)};
+  };
+  auto many = [&](nw::IRenderer& r, float shift) {
+    r.BeginFrame(nw::Color::Black());
+    for (int i = 0; i < 20; ++i) {
+      const nw::Vec2 p = spot(i) + nw::Vec2{shift, 0};
+      r.DrawSolid({p, p + nw::Vec2{0, 1}, p + nw::Vec2{1, 1}, p + nw::Vec2{1, 0}},
+                  nw::Color::White(), nullptr);
+    }
+    r.EndFrame();
+  };
+  many(spreadRecorder, 0);
+  spreadRecorder.Replay();
+  many(spreadRecorder, 1);
+  spreadRecorder.ReplayChanges();
+  ASSERT_GT(spread.got.size(), 1u);
+  EXPECT_LE(spread.got.size(), 6u);
+  for (size_t a = 0; a < spread.got.size(); ++a)
+    for (size_t b = a + 1; b < spread.got.size(); ++b) {
+      const nw::Rect &p = spread.got[a], &q = spread.got[b];
+      const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y ||
+                         q.y + q.height <= p.y;
+      EXPECT_TRUE(apart) << "areas " << a << " and " << b << " overlap";
+    }
+  for (int i = 0; i < 20; ++i) {
+    const nw::Vec2 p = spot(i);  // it moved from here to one pixel right
+    bool covered = false;
+    for (const nw::Rect& r : spread.got)
+      covered = covered ||
+                (r.x <= p.x && p.x + 2 <= r.x + r.width && r.y <= p.y && p.y + 1 <= r.y + r.height);
+    EXPECT_TRUE(covered) << "the quad at " << p.x << ", " << p.y;
   }
 }
 
