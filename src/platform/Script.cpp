@@ -153,14 +153,18 @@ bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::s
     ++number;
     std::optional<ScriptCommand> c;
     std::string why;
-    if (!ParseScriptLine(line, c, &why)) return bad(":" + std::to_string(number) + ": " + why);
+    // Built by appending: "..." + std::to_string(...) trips a false -Wrestrict in GCC 12 builds.
+    std::string at = ":";
+    at += std::to_string(number);
+    at += ": ";
+    if (!ParseScriptLine(line, c, &why)) return bad(at + why);
     if (!c) continue;
     c->line = number;
     // A picture goes only into a folder that is there: the script does not make folders.
     if (c->kind == ScriptCommand::Kind::Shot) {
       const std::filesystem::path folder = std::filesystem::path(c->text).parent_path();
       if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-        return bad(":" + std::to_string(number) + ": shot: no folder " + folder.string());
+        return bad(at + "shot: no folder " + folder.string());
     }
     out.push_back(std::move(*c));
   }

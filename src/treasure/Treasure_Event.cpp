@@ -156,7 +156,10 @@ void Treasure_Event::Layout(nw::Random& random) {
   // The log line names each box used as place:kind, for play-testing a known layout.
   std::string line = "Treasure_Event::Layout";
   for (size_t i = 0; i < listItem.size(); ++i) {
-    line += " " + std::to_string(listBox[i]) + ":" + std::to_string(listItem[i]);
+    line += ' ';
+    line += std::to_string(listBox[i]);
+    line += ':';
+    line += std::to_string(listItem[i]);
     nw::GameObject* place = Box(listBox[i]);
     if (!place) continue;
     place->SetActive(true);
