@@ -561,6 +561,19 @@ TEST_F(SdlPictureTest, AFrameAsksTheWorkersForItsNewPicturesAhead) {
   EXPECT_EQ(other.renderer().pictures().TextureBytes(), quickBytes + 288 * 144 * 4);
 }
 
+namespace {
+// Frames of the window with the two-colour picture at height y, each settled as a frame ends.
+void DrawHalvesAt(nw::SdlRenderer& renderer, float y, int count) {
+  for (int i = 0; i < count; ++i) {
+    renderer.BeginFrame(nw::Color::Black());
+    renderer.DrawPicture("halves", Box(0, y, 280, 140), nw::Color::White(), false, nullptr,
+                         {0, 0, 1, 1});
+    renderer.EndFrame();
+    renderer.pictures().Settle(0);
+  }
+}
+}  // namespace
+
 // The window keeps a picture far off the screen (more than half a screen) as a quick small raster
 // only: made on the workers, it stands in at once when the picture comes on, and a sharp raster
 // made while it was on ages out once it has gone far again.
@@ -569,15 +582,7 @@ TEST_F(SdlPictureTest, APictureFarOffTheScreenKeepsOnlyASmallRaster) {
   nw::SdlRenderer& renderer = canvas.renderer();
   renderer.RasteriseInBackground();
   nw::PictureCache& cache = renderer.pictures();
-  auto frames = [&](float y, int count) {
-    for (int i = 0; i < count; ++i) {
-      renderer.BeginFrame(nw::Color::Black());
-      renderer.DrawPicture("halves", Box(0, y, 280, 140), nw::Color::White(), false, nullptr,
-                           {0, 0, 1, 1});
-      renderer.EndFrame();
-      cache.Settle(0);
-    }
-  };
+  auto frames = [&](float y, int count) { DrawHalvesAt(renderer, y, count); };
   const size_t quick = 128 * 64 * 4, sharp = 288 * 144 * 4;
   frames(1000, 5);
   EXPECT_EQ(canvas.stats().rasterised, 1) << "only the quick raster, once";
@@ -602,15 +607,7 @@ TEST_F(SdlPictureTest, APictureNearTheScreenIsKeptAtHalfItsSharpness) {
   nw::SdlRenderer& renderer = canvas.renderer();
   renderer.RasteriseInBackground();
   nw::PictureCache& cache = renderer.pictures();
-  auto frames = [&](float y, int count) {
-    for (int i = 0; i < count; ++i) {
-      renderer.BeginFrame(nw::Color::Black());
-      renderer.DrawPicture("halves", Box(0, y, 280, 140), nw::Color::White(), false, nullptr,
-                           {0, 0, 1, 1});
-      renderer.EndFrame();
-      cache.Settle(0);
-    }
-  };
+  auto frames = [&](float y, int count) { DrawHalvesAt(renderer, y, count); };
   const size_t quick = 128 * 64 * 4, half = 144 * 72 * 4, sharp = 288 * 144 * 4;
   frames(250, 5);
   EXPECT_EQ(canvas.stats().rasterised, 2) << "a quick raster, then the half-sharp one";
